@@ -1,3 +1,4 @@
+# Team rules (build folders, tests, no git by helpers): read CONTRIBUTING.md first.
 # Shared helpers for the project's targets.
 
 function(vorl_warnings target)
@@ -15,6 +16,13 @@ function(vorl_module name)
     set(srcs ${M_SOURCES})
   else()
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  if(NOT srcs)
+    # A folder with headers only (or not written yet) still links its dependencies.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
+    return()
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,4 +1,5 @@
 #pragma once
+// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 
@@ -80,6 +81,11 @@ void Touch(const std::string& key) { S().dirty.insert(key); }
 
 void PlayerPrefs::Open(const std::string& folder) {
     Close();
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        FrameLoop::AddHook(FramePhase::EndOfFrame, [] { PlayerPrefs::Flush(); });
+    }
     Store& s = S();
     s.opened = true;
     Files::MakeDirectories(folder);

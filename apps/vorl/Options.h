@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace vorlapp {
+
+struct Options {
+    bool headless = false;
+    double seconds = 0;  // 0: until the game quits (windowed: until the window closes)
+    bool secondsSet = false;
+    uint32_t seed = 0;
+    bool seedSet = false;
+    std::string dataDir;
+    std::string reportPath;  // "-" for stdout
+    std::string screenshotPath;
+    std::string kitPath;
+    std::string inputPath;
+    std::string mode;
+    bool autopilot = false;
+};
+
+// Parses the command line; on a bad flag fills `error` and returns nothing.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* Usage();
+
+}  // namespace vorlapp

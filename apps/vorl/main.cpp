@@ -1,0 +1,116 @@
+// The game: windowed, or headless at a fixed 1/30 s per frame as fast as the machine allows.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "apps/vorl/Options.h"
+#include "content/BuildList.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/storage/Files.h"
+#include "engine/storage/PlayerPrefs.h"
+#if __has_include("engine/render/Windowed.h")
+#include "engine/render/Windowed.h"
+#define VORL_HAS_WINDOW 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/vorl";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/vorl";
+    return "vorl-data";
+}
+
+bool HasDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+int WriteReport(const std::string& path, int frames, double seconds) {
+    if (path.empty()) return 0;
+    std::string text = RunReport::Build(frames, seconds).dump(2) + "\n";
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (!Files::WriteText(path, text)) {
+        Log::Error("cannot write the report to " + path);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = vorlapp::ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "vorl: %s\n%s\n", error.c_str(), vorlapp::Usage());
+        return 2;
+    }
+    vorlapp::Options o = *parsed;
+    if (!o.headless && !o.screenshotPath.empty() && !HasDisplay()) {
+        std::fprintf(stderr, "vorl: --screenshot needs a display\n");
+        return 2;
+    }
+#ifndef VORL_HAS_WINDOW
+    if (!o.headless) {
+        std::fprintf(stderr, "vorl: this build has no renderer; running headless\n");
+        o.headless = true;
+    }
+#endif
+    if (!o.headless && !HasDisplay()) {
+        std::fprintf(stderr, "vorl: no display found; running headless\n");
+        o.headless = true;
+    }
+
+    Application::set_isHeadless(o.headless);
+    Application::set_dataPath(content::ContentDir());
+    Application::set_streamingAssetsPath(content::ContentDir() + "/StreamingAssets");
+    Application::set_persistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    Files::MakeDirectories(Application::persistentDataPath());
+    PlayerPrefs::Open(Application::persistentDataPath());
+    Random::InitState(o.seedSet ? o.seed : static_cast<uint32_t>(std::time(nullptr)));
+    // The report must be the only thing on stdout when it goes there.
+    if (o.reportPath == "-") Log::SetConsoleLevel(LogLevel::Warning);
+
+    content::RegisterBuildList();
+    SceneManager::LoadScene(0);
+
+    int frames = 0;
+    if (o.headless) {
+        const double dt = 1.0 / 30.0;
+        // First frame builds the boot scene.
+        while (!Application::quitRequested()) {
+            if (o.secondsSet && FrameLoop::realtime() + 1e-9 >= o.seconds) break;
+            FrameLoop::RunFrame(dt);
+            ++frames;
+            if (!o.secondsSet && frames >= 30 * 60 * 60) break;  // an hour of game time at most
+        }
+    } else {
+#ifdef VORL_HAS_WINDOW
+        WindowedRunOptions w;
+        w.seconds = o.seconds;
+        w.screenshotPath = o.screenshotPath;
+        frames = RunWindowed(w);
+        if (frames < 0) return 1;
+#endif
+    }
+    Application::NotifyQuit();
+    PlayerPrefs::Flush();
+    int rc = WriteReport(o.reportPath, frames, Time::time());
+    PlayerPrefs::Close();
+    return rc;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
+// The scene build list. Each scene file registers itself with a static SceneEntry:
+//   static content::SceneEntry entry(1, "Home", BuildHome);
+// Build indices: 0 boot, 1 home, 2.. mode scenes, 10.. map scenes, 40.. other
+// screens, 90.. test scenes.
+#include <string>
+
+#include "engine/core/Scene.h"
+
+namespace content {
+
+struct SceneEntry {
+    SceneEntry(int buildIndex, std::string name, engine::SceneBuilder builder);
+};
+
+// Puts every registered scene into the engine's build list.
+void RegisterBuildList();
+
+// Folder of the shipped data (maps, tables, settings).
+std::string ContentDir();
+
+}  // namespace content

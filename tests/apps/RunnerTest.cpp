@@ -1,0 +1,68 @@
+// Runs the game binary headless, as a player's machine or CI would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    std::string out;
+};
+
+Run RunGame(const std::string& args) {
+    std::string cmd = std::string(VORL_BINARY_DIR) + "/apps/vorl " + args + " 2>/dev/null";
+    Run r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class Runner : public ::testing::Test {
+protected:
+    std::string dataDir;
+    void SetUp() override {
+        dataDir = (fs::temp_directory_path() / ("vorl-runner-" + std::to_string(::getpid()))).string();
+        fs::remove_all(dataDir);
+    }
+    void TearDown() override { fs::remove_all(dataDir); }
+};
+
+}  // namespace
+
+TEST_F(Runner, HeadlessReportHasFramesSecondsScenesAndLogAndIsReproducible) {
+    std::string args = "--headless --seconds 5 --seed 11 --report - --data-dir " + dataDir;
+    Run a = RunGame(args);
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    auto j = nlohmann::json::parse(a.out);
+    EXPECT_EQ(j["frames"], 150);
+    EXPECT_NEAR(j["seconds"].get<double>(), 5.0, 1e-3);
+    ASSERT_GE(j["scenes"].size(), 2u);
+    EXPECT_EQ(j["scenes"][0], j["scenes"][0].get<std::string>());
+    EXPECT_TRUE(j["log"].contains("warnings"));
+    EXPECT_TRUE(j["log"].contains("errors"));
+
+    fs::remove_all(dataDir);
+    Run b = RunGame(args);
+    ASSERT_EQ(b.exitCode, 0);
+    EXPECT_EQ(nlohmann::json::parse(b.out), j) << "same seed, same report";
+}
+
+TEST_F(Runner, UnknownFlagsAndBadValuesAreRejectedWithUsage) {
+    for (const char* args : {"--headless --frobnicate", "--headless --seconds", "--headless --seconds abc"}) {
+        Run r = RunGame(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+    }
+}
