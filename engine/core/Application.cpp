@@ -51,6 +51,11 @@ std::string Application::systemLanguage() {
 void Application::NotifyFocus(bool focused) {
     a().focused = focused;
     World::ForEachApplicationListener([&](Component* c) { c->OnApplicationFocus(focused); });
+    focusChanged().Invoke(focused);
+}
+Event<bool>& Application::focusChanged() {
+    static auto* e = new Event<bool>();
+    return *e;
 }
 void Application::NotifyPause(bool paused) {
     World::ForEachApplicationListener([&](Component* c) { c->OnApplicationPause(paused); });

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 enum class RuntimePlatform { LinuxPlayer, Android };
@@ -28,6 +30,8 @@ public:
 
     // Sends OnApplicationFocus / OnApplicationPause to every listening component.
     static void NotifyFocus(bool focused);
+    // Raised by NotifyFocus after the components, for listeners that are not components.
+    static Event<bool>& focusChanged();
     static void NotifyPause(bool paused);
     // Asks the frame loop to stop after this frame; focus loss and quit are sent first.
     static void Quit();

@@ -12,14 +12,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::string out;
 };
 
-Run RunGame(const std::string& args) {
+GameRun RunGame(const std::string& args) {
     std::string cmd = std::string(VORL_BINARY_DIR) + "/apps/vorl " + args + " 2>/dev/null";
-    Run r;
+    GameRun r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Runner, HeadlessReportHasFramesSecondsScenesAndLogAndIsReproducible) {
     std::string args = "--headless --seconds 5 --seed 11 --report - --data-dir " + dataDir;
-    Run a = RunGame(args);
+    GameRun a = RunGame(args);
     ASSERT_EQ(a.exitCode, 0) << a.out;
     auto j = nlohmann::json::parse(a.out);
     EXPECT_EQ(j["frames"], 150);
@@ -55,14 +55,14 @@ TEST_F(Runner, HeadlessReportHasFramesSecondsScenesAndLogAndIsReproducible) {
     EXPECT_TRUE(j["log"].contains("errors"));
 
     fs::remove_all(dataDir);
-    Run b = RunGame(args);
+    GameRun b = RunGame(args);
     ASSERT_EQ(b.exitCode, 0);
     EXPECT_EQ(nlohmann::json::parse(b.out), j) << "same seed, same report";
 }
 
 TEST_F(Runner, UnknownFlagsAndBadValuesAreRejectedWithUsage) {
     for (const char* args : {"--headless --frobnicate", "--headless --seconds", "--headless --seconds abc"}) {
-        Run r = RunGame(args);
+        GameRun r = RunGame(args);
         EXPECT_EQ(r.exitCode, 2) << args;
     }
 }
