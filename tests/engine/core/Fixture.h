@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/core/Prefab.h"
 
 // Every test starts from an empty world and a fresh clock.
 class EngineTest : public ::testing::Test {

@@ -184,3 +184,22 @@ TEST_F(Lifecycle, LookupsFindActiveObjectsByNameTagAndType) {
     EXPECT_EQ(b->GetComponentInParent<Transform>(), b->transform());
     EXPECT_EQ(a->transform()->Find("beta"), b->transform());
 }
+
+TEST_F(Lifecycle, InstantiateAwakensAfterTheBuilderAndThePoseAreSet) {
+    Vector3 seenAt{-1};
+    struct Where : MonoBehaviour {
+        Vector3* out = nullptr;
+        void Awake() override { *out = transform()->position(); }
+    };
+    Prefab p{"thing", [&](Transform* parent) {
+                 auto* g = GameObject::Create("thing", parent);
+                 g->AddComponent<Where>()->out = &seenAt;
+                 AddProbe(GameObject::Create("child", g->transform()), "child");
+                 EXPECT_TRUE(Journal().empty());
+                 return g;
+             }};
+    GameObject* g = Instantiate(p, Vector3(3, 0, 4), Quat::identity);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(seenAt, Vector3(3, 0, 4));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"child.Awake", "child.OnEnable"}));
+}
