@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "apps/vorl/InputScript.h"
 #include "apps/vorl/Options.h"
 #include "content/BuildList.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,8 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "kit/Kit.h"
+#include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
 #include "engine/render/Windowed.h"
 #define VORL_HAS_WINDOW 1
@@ -82,12 +85,20 @@ int main(int argc, char** argv) {
     Application::set_persistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
     Files::MakeDirectories(Application::persistentDataPath());
     PlayerPrefs::Open(Application::persistentDataPath());
+    kit::Kit::Configure(o.kitPath.empty() ? content::ContentDir() + "/kit/KitSettings.json" : o.kitPath);
     Random::InitState(o.seedSet ? o.seed : static_cast<uint32_t>(std::time(nullptr)));
     // The report must be the only thing on stdout when it goes there.
     if (o.reportPath == "-") Log::SetConsoleLevel(LogLevel::Warning);
 
     content::RegisterBuildList();
+    // --mode starts a match from the home scene; --autopilot lets a bot brain steer the user.
+    ModeLauncher::Configure(o.mode, o.autopilot);
     SceneManager::LoadScene(0);
+    vorlapp::InputScript script;
+    if (!o.inputPath.empty()) {
+        if (!script.Load(o.inputPath)) return 2;
+        script.Install();
+    }
 
     int frames = 0;
     if (o.headless) {

@@ -7,10 +7,14 @@
 
 namespace engine {
 
+static Transform::PoseListener s_poseListener = nullptr;
+void Transform::SetPoseListener(PoseListener fn) { s_poseListener = fn; }
+
 void Transform::MarkDirty() {
     hasChanged = true;
     ++_version;
     _dirty = true;
+    if (_poseListenerData && s_poseListener) s_poseListener(this, _poseListenerData);
     for (Transform* c : _children) c->MarkDirty();
 }
 

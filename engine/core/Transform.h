@@ -66,6 +66,14 @@ public:
     // Increases on every change of the world pose of this transform (own or inherited).
     uint64_t version() const { return _version; }
 
+    // One engine module (physics) may listen to world-pose changes of the transforms it
+    // mirrors: a transform with listener data calls the listener on every such change,
+    // so the module never has to poll transforms that did not move.
+    using PoseListener = void (*)(Transform* t, void* data);
+    static void SetPoseListener(PoseListener fn);
+    void set_poseListenerData(void* data) { _poseListenerData = data; }
+    void* poseListenerData() const { return _poseListenerData; }
+
 private:
     friend class GameObject;
     void MarkDirty();
@@ -81,6 +89,7 @@ private:
     mutable Matrix4x4 _world{1};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     uint64_t _version = 1;
+    void* _poseListenerData = nullptr;
 };
 
 }  // namespace engine

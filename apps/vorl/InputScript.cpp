@@ -1,0 +1,108 @@
+#include "apps/vorl/InputScript.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Files.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+using namespace engine;
+
+namespace vorlapp {
+namespace {
+
+std::optional<KeyCode> KeyByName(const std::string& n) {
+    static const std::map<std::string, KeyCode> keys = {
+        {"Space", KeyCode::Space},         {"Return", KeyCode::Return},  {"Escape", KeyCode::Escape},
+        {"Backspace", KeyCode::Backspace}, {"LeftArrow", KeyCode::LeftArrow}, {"RightArrow", KeyCode::RightArrow},
+        {"UpArrow", KeyCode::UpArrow},     {"DownArrow", KeyCode::DownArrow}, {"Tab", KeyCode::Tab}};
+    if (auto it = keys.find(n); it != keys.end()) return it->second;
+    if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'A'));
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text) {
+    _events.clear();
+    _next = 0;
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("events") || !j["events"].is_array()) {
+        Log::Error("[InputScript] not a script: expected {\"events\": [...]}");
+        return false;
+    }
+    for (auto& e : j["events"]) {
+        if (!e.is_object() || !e.contains("at") || !e["at"].is_number()) {
+            Log::Error("[InputScript] every event needs a number \"at\": " + e.dump());
+            _events.clear();
+            return false;
+        }
+        _events.push_back({e["at"].get<double>(), e});
+    }
+    std::stable_sort(_events.begin(), _events.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    return true;
+}
+
+bool InputScript::Load(const std::string& path) {
+    auto text = Files::ReadText(path);
+    if (!text) {
+        Log::Error("[InputScript] cannot read " + path);
+        return false;
+    }
+    return Parse(*text);
+}
+
+void InputScript::Pump(double now) {
+    while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++].event);
+}
+
+void InputScript::Install() {
+    if (!_hook) _hook = FrameLoop::AddHook(FramePhase::Input, [this] { Pump(FrameLoop::realtime()); });
+}
+
+InputScript::~InputScript() {
+    if (_hook) FrameLoop::RemoveHook(_hook);
+}
+
+void InputScript::Apply(const nlohmann::json& e) {
+    if (e.contains("axis")) {
+        Input::SetAxisOverride(e["axis"].get<std::string>(), e.value("value", 0.f));
+    } else if (e.contains("clear")) {
+        Input::ClearAxisOverride(e["clear"].get<std::string>());
+    } else if (e.contains("tap")) {
+        const std::string name = e["tap"].get<std::string>();
+        GameObject* g = GameObject::Find(name);
+        auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+        if (!rect) {
+            Log::Warning("[InputScript] no active interface object named " + name + " to tap");
+            return;
+        }
+        Vector2 p = RectTransformUtility::ScreenCenter(rect);
+        Input::InjectPointerDown(p);
+        Input::InjectPointerUp(p);
+    } else if (e.contains("pointer")) {
+        Vector2 p(e.value("x", 0.f), e.value("y", 0.f));
+        const std::string kind = e["pointer"].get<std::string>();
+        if (kind == "down") Input::InjectPointerDown(p);
+        else if (kind == "move") Input::InjectPointerMove(p);
+        else if (kind == "up") Input::InjectPointerUp(p);
+        else Log::Warning("[InputScript] unknown pointer event " + kind);
+    } else if (e.contains("key")) {
+        auto key = KeyByName(e["key"].get<std::string>());
+        if (!key) {
+            Log::Warning("[InputScript] unknown key " + e["key"].get<std::string>());
+            return;
+        }
+        Input::InjectKey(*key, e.value("down", true));
+    } else {
+        Log::Warning("[InputScript] event of no known kind: " + e.dump());
+    }
+}
+
+}  // namespace vorlapp

@@ -1,0 +1,43 @@
+#pragma once
+// Headless input scripts (--input FILE): taps on named buttons, pointer and key events,
+// and joystick axes, each at a time in seconds since start (unscaled, so a paused game
+// still takes taps). JSON:
+//   {"events": [{"at": 1.0, "axis": "Horizontal", "value": 0.7},
+//               {"at": 4.0, "clear": "Horizontal"},
+//               {"at": 5.0, "tap": "PlayButton"},
+//               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
+//               {"at": 7.0, "key": "Space", "down": true}]}
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorlapp {
+
+class InputScript {
+public:
+    InputScript() = default;
+    InputScript(const InputScript&) = delete;
+    InputScript& operator=(const InputScript&) = delete;
+    ~InputScript();
+    // False (with a logged reason) when the text is not a valid script; nothing is installed then.
+    bool Parse(const std::string& text);
+    bool Load(const std::string& path);
+    // Sends the events whose time has come; called once per frame before input is read.
+    void Pump(double now);
+    // Hooks Pump into the frame loop's input phase.
+    void Install();
+    size_t remaining() const { return _events.size() - _next; }
+
+private:
+    struct Step {
+        double at = 0;
+        nlohmann::json event;
+    };
+    void Apply(const nlohmann::json& e);
+    std::vector<Step> _events;
+    size_t _next = 0;
+    int _hook = 0;
+};
+
+}  // namespace vorlapp

@@ -1,0 +1,389 @@
+// The timed match's scene ("GameTimer"): the match manager, the follow camera with its
+// grey-scale view, the see-through manager, and the match screen with every in-match
+// display, the joystick, the game-over leaderboard and the revenge offer.
+#include "content/BuildList.h"
+#include "content/match/VorlTemplate.h"
+#include "content/skins/SkinCatalogue.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GrayscaleEffect.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/ObjectPool.h"
+#include "game/match/CameraManager.h"
+#include "game/match/CameraSmoothFollow.h"
+#include "game/match/TransparencyManager.h"
+#include "game/match/UICountdown.h"
+#include "game/match/UICounter.h"
+#include "game/match/UIDeath.h"
+#include "game/match/UIFloatingText.h"
+#include "game/match/UIIndicatorManager.h"
+#include "game/match/UILoading.h"
+#include "game/match/UIRealTimeRanking.h"
+#include "game/match/UIRemainingTime.h"
+#include "game/match/UITimer.h"
+#include "game/match/UITutorial.h"
+#include "game/match/modes/GameManager.h"
+#include "game/match/modes/UIGameOverTimer.h"
+#include "game/match/modes/UIManager.h"
+
+using namespace engine;
+using vorl::defaultgame::GameManager;
+using vorl::defaultgame::UIGameOverTimer;
+using vorl::defaultgame::UIManager;
+
+namespace {
+
+constexpr int RANKING_LINES = 3;
+constexpr int LEADERBOARD_ROWS = 7;
+const Color PANEL{0.08f, 0.09f, 0.14f, 0.85f};
+const Color ACCENT{1.f, 0.62f, 0.1f, 1.f};
+
+// An interface object placed by anchors, anchored position and size.
+GameObject* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
+                 Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    GameObject* go = GameObject::Create(name, parent);
+    auto* r = go->AddComponent<RectTransform>();
+    r->set_anchorMin(anchorMin);
+    r->set_anchorMax(anchorMax);
+    r->set_pivot(pivot);
+    r->set_sizeDelta(size);
+    r->set_anchoredPosition(pos);
+    return go;
+}
+GameObject* Fill(const std::string& name, Transform* parent) {
+    GameObject* go = Node(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    go->GetComponent<RectTransform>()->Stretch();
+    return go;
+}
+Text* Label(GameObject* go, const std::string& text, int size, const Color& color,
+            TextAnchor align = TextAnchor::MiddleCenter) {
+    auto* t = go->AddComponent<Text>();
+    t->set_font(Font::Default());
+    t->set_text(text);
+    t->set_fontSize(size);
+    t->set_color(color);
+    t->set_alignment(align);
+    t->set_horizontalOverflow(HorizontalWrapMode::Overflow);
+    return t;
+}
+Image* Box(GameObject* go, const Color& color, std::shared_ptr<Sprite> sprite = nullptr) {
+    auto* i = go->AddComponent<Image>();
+    if (sprite) {
+        i->set_sprite(sprite);
+        i->set_type(Image::Type::Sliced);
+    }
+    i->set_color(color);
+    return i;
+}
+template <class F>
+Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const std::string& text,
+                   const Color& color, F onClick) {
+    GameObject* go = Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
+    Box(go, color, Sprite::RoundedRect());
+    auto* b = go->AddComponent<Button>();
+    b->onClick.Subscribe(onClick);
+    Label(Fill("Text", go->transform()), text, 26, Color::white());
+    return b;
+}
+
+void BuildLoading(UILoading* loading, Transform* canvas) {
+    GameObject* root = Fill("Loading", canvas);
+    loading->loadingObject = root;
+    loading->loadingBackgroundImage = Box(root, Color(0.18f, 0.2f, 0.3f, 1));
+    GameObject* bar = Node("LoadingBar", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {400, 24});
+    Box(bar, Color(0, 0, 0, 0.5f), Sprite::RoundedRect());
+    GameObject* fill = Fill("Fill", bar->transform());
+    Image* f = Box(fill, ACCENT, Sprite::White());
+    f->set_type(Image::Type::Filled);
+    f->set_fillMethod(Image::FillMethod::Horizontal);
+    f->set_fillAmount(0);
+    loading->loadingBarImage = f;
+    loading->loadingText = Label(Node("LoadingText", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 40}, {400, 30}),
+                                 "", 22, Color::white());
+    loading->modeTitleText = Label(Node("ModeTitle", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {480, 60}),
+                                   "", 48, ACCENT);
+    loading->modeDescriptionText = Label(
+        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -60}, {480, 60}), "", 24,
+        Color::white());
+    Text* tips = Label(Node("Tips", root->transform(), {0.5f, 0.1f}, {0.5f, 0.1f}, {0, 0}, {480, 60}), "", 20,
+                       Color(0.85f, 0.85f, 0.9f, 1));
+    tips->set_horizontalOverflow(HorizontalWrapMode::Wrap);
+    loading->tipsText = tips;
+    GameObject* ev = Node("EventImage", root->transform(), {0.5f, 0.45f}, {0.5f, 0.45f}, {0, 0}, {160, 160});
+    loading->eventImage = Box(ev, Color(1, 0.84f, 0, 1), Sprite::Circle());
+}
+
+UIRealTimeRankingElement* RankingLine(const std::string& name, Transform* parent, float y) {
+    GameObject* line = Node(name, parent, {1, 1}, {1, 1}, {0, y}, {260, 30}, {1, 1});
+    auto* e = line->AddComponent<UIRealTimeRankingElement>();
+    GameObject* content = Node("Content", line->transform(), {1, 0.5f}, {1, 0.5f}, {-30, 0}, {250, 28}, {1, 0.5f});
+    e->contentTransform = content->GetComponent<RectTransform>();
+    e->backgroundImage = Box(content, UIRealTimeRanking::BOT_BACKGROUND, Sprite::RoundedRect());
+    e->scoreText = Label(Fill("Text", content->transform()), "", 18, Color::white(), TextAnchor::MiddleLeft);
+    return e;
+}
+
+GameObject* IndicatorBuild(Transform* parent) {
+    GameObject* go = Node("Indicator", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
+    auto* ind = go->AddComponent<UIIndicator>();
+    ind->rectTransform = go->GetComponent<RectTransform>();
+    GameObject* arrow = Node("Arrow", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 18}, {28, 28});
+    ind->arrowImage = Box(arrow, Color::white(), Sprite::Arrow());
+    ind->nameText = Label(Node("Name", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12}, {120, 24}), "", 16,
+                          Color::white());
+    ind->weakOpponentGradient.SetKeys({{Color(0.3f, 0.6f, 1.f), 0.f}, {Color::white(), 0.5f}, {Color(0.3f, 0.6f, 1.f), 1.f}},
+                                      {{1.f, 0.f}, {1.f, 1.f}});
+    go->SetActive(false);
+    return go;
+}
+
+void BuildGameRoot(UIManager* ui, Transform* canvas) {
+    GameObject* root = Fill("GameRoot", canvas);
+    ui->gameRoot = root;
+    Transform* r = root->transform();
+
+    GameObject* timerObj = Node("Timer", r, {0.5f, 1}, {0.5f, 1}, {0, -40}, {200, 50});
+    Box(Fill("Back", timerObj->transform()), PANEL, Sprite::RoundedRect());
+    auto* timer = timerObj->AddComponent<UITimer>();
+    timer->timeText = Label(Fill("Text", timerObj->transform()), "02:00", 36, Color::white());
+    ui->references.timer = timer;
+
+    GameObject* kills = Node("KillCounter", r, {0, 1}, {0, 1}, {20, -30}, {200, 40}, {0, 1});
+    auto* counter = kills->AddComponent<UICounter>();
+    counter->countLocalizationLabel = "TXT_GAME_KILLS";
+    counter->countText = Label(kills, "", 24, Color::white(), TextAnchor::MiddleLeft);
+    ui->references.killCounter = counter;
+
+    GameObject* rankingObj = Node("Ranking", r, {1, 1}, {1, 1}, {-10, -90}, {270, 160}, {1, 1});
+    auto* ranking = rankingObj->AddComponent<UIRealTimeRankingTimer>();
+    for (int i = 0; i < RANKING_LINES; ++i)
+        ranking->rankingElements.emplace_back(RankingLine("Line" + std::to_string(i), rankingObj->transform(), -34.f * i));
+    ranking->localPlayerElement = RankingLine("LocalLine", rankingObj->transform(), -34.f * RANKING_LINES - 8);
+    ui->references.ranking = ranking;
+
+    GameObject* floating = Node("FloatingText", r, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {400, 200});
+    auto* ft = floating->AddComponent<UIFloatingText>();
+    auto* pool = floating->AddComponent<ObjectPool>();
+    pool->initialSize = 8;
+    pool->reallocationSize = 8;
+    Ref<GameObject> poolParent(floating);
+    pool->template_ = Prefab{"FloatingTextItem", [](Transform* parent) {
+                                 GameObject* go = Node("Item", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {300, 30});
+                                 Label(go, "", 20, Color::white());
+                                 return go;
+                             }};
+    ft->textPool = pool;
+    GameObject* level = Node("LevelUp", floating->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {400, 40});
+    ft->levelUpText = Label(level, "", 34, Color::white());
+    level->SetActive(false);
+    GameObject* kill = Node("Kill", floating->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {400, 40});
+    ft->killText = Label(kill, "", 32, Color::white());
+    kill->SetActive(false);
+    ui->references.floatingText = ft;
+
+    GameObject* alert = Node("RemainingTime", r, {0.5f, 0.75f}, {0.5f, 0.75f}, {0, 0}, {480, 60});
+    auto* remaining = alert->AddComponent<UIRemainingTime>();
+    GameObject* alertContent = Fill("Content", alert->transform());
+    remaining->content = alertContent;
+    remaining->remainingTimeText = Label(alertContent, "", 40, ACCENT);
+    ui->references.remainingTimeAlert = remaining;
+
+    GameObject* finalAlert = Node("FinalRemainingTime", r, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {300, 120});
+    auto* finalTimer = finalAlert->AddComponent<UITimer>();
+    finalTimer->timeText = Label(finalAlert, "", 90, Color(1, 0.3f, 0.25f, 1));
+    ui->references.finalRemainingTimeAlert = finalTimer;
+
+    GameObject* tutorialObj = Node("Tutorial", r, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
+    auto* tutorial = tutorialObj->AddComponent<UITutorial>();
+    auto* tutorialGroup = tutorialObj->AddComponent<CanvasGroup>();
+    Label(tutorialObj, "Drag anywhere to steer your vorl", 24, Color::white());
+    tutorial->content = tutorialGroup;
+    ui->references.tutorial = tutorial;
+
+    GameObject* indicatorsObj = Fill("Indicators", r);
+    auto* indicators = indicatorsObj->AddComponent<UIIndicatorManager>();
+    indicators->indicatorTemplate = Prefab{"Indicator", [](Transform* parent) { return IndicatorBuild(parent); }};
+    ui->references.indicators = indicators;
+
+    GameObject* joystick = Node("Joystick", r, {0.5f, 0}, {0.5f, 0}, {0, 170}, {240, 240});
+    Box(joystick, Color(1, 1, 1, 0.18f), Sprite::Circle());
+    GameObject* knob = Node("Knob", joystick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    Box(knob, Color(1, 1, 1, 0.5f), Sprite::Circle());
+    ui->Joystick = joystick;
+}
+
+void BuildCountdown(UIManager* ui, Transform* canvas) {
+    GameObject* go = Node("Countdown", canvas, {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {400, 200});
+    auto* cd = go->AddComponent<UICountdown>();
+    GameObject* content = Fill("Content", go->transform());
+    cd->content = content;
+    cd->countdownText = Label(content, "", 120, Color::white());
+    ui->references.countdown = cd;
+}
+
+void BuildDeath(UIManager* ui, Transform* canvas) {
+    GameObject* go = Fill("Death", canvas);
+    auto* death = go->AddComponent<UIDeath>();
+    GameObject* content = Node("Content", go->transform(), {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {460, 260});
+    death->contentGroup = content->AddComponent<CanvasGroup>();
+    Box(content, PANEL, Sprite::RoundedRect());
+    death->gameOver = Label(Node("Heading", content->transform(), {0.5f, 1}, {0.5f, 1}, {0, -50}, {440, 80}), "", 40,
+                            Color::white());
+    death->killerText = Label(Node("Killer", content->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {440, 40}),
+                              "", 26, Color::white());
+    death->revengeText = Label(Node("Revive", content->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {440, 40}),
+                               "Revive bigger!", 26, ACCENT);
+    Ref<UIDeath> d(death);
+    death->rvRevivebutton = MakeButton("ReviveButton", content->transform(), {0, -90}, {260, 60}, "REVIVE",
+                                       Color(0.2f, 0.75f, 0.3f, 1), [d] {
+                                           if (d) d->CALLBACK_WatchRVToRevive();
+                                       })->gameObject();
+    go->SetActive(false);
+    ui->references.death = death;
+}
+
+void BuildGameOver(UIManager* ui, Transform* canvas) {
+    GameObject* root = Fill("GameOver", canvas);
+    auto* board = root->AddComponent<UIGameOverTimer>();
+    board->background = Box(root, Color(0, 0, 0, 0));
+    board->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 52,
+                         ACCENT);
+    for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
+        GameObject* row = Node("Row" + std::to_string(i), root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                               {0, 50.f - 52.f * i}, {480, 46});
+        UIGameOverTimer::GameOverRank r;
+        r.canvasGroup = row->AddComponent<CanvasGroup>();
+        GameObject* local = Fill("LocalBackground", row->transform());
+        Box(local, Color(1, 1, 1, 0.2f), Sprite::RoundedRect());
+        r.localPlayerBackground = local;
+        Label(Node("Place", row->transform(), {0, 0.5f}, {0, 0.5f}, {30, 0}, {40, 40}), std::to_string(i + 1), 26,
+              Color::white());
+        r.pseudoText = Label(Node("Pseudo", row->transform(), {0, 0.5f}, {0, 0.5f}, {60, 0}, {200, 40}, {0, 0.5f}), "",
+                             24, Color::white(), TextAnchor::MiddleLeft);
+        r.scoreText = Label(Node("Score", row->transform(), {1, 0.5f}, {1, 0.5f}, {-110, 0}, {130, 40}, {1, 0.5f}), "",
+                            24, Color::white(), TextAnchor::MiddleRight);
+        GameObject* star = Node("StarIcon", row->transform(), {1, 0.5f}, {1, 0.5f}, {-70, 0}, {28, 28});
+        Box(star, Color(1, 0.84f, 0, 1), Sprite::Circle());
+        r.starIcon = star;
+        r.starText = Label(Node("Stars", row->transform(), {1, 0.5f}, {1, 0.5f}, {-14, 0}, {50, 40}, {1, 0.5f}), "", 24,
+                           Color(1, 0.84f, 0, 1), TextAnchor::MiddleRight);
+        board->ranks.push_back(r);
+    }
+    Ref<UIManager> u(ui);
+    GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {480, 160});
+    board->continueGroup = cont->AddComponent<CanvasGroup>();
+    board->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, "CONTINUE",
+                                             Color(0.2f, 0.55f, 1, 1), [u] {
+                                                 if (u) u->CALLBACK_Button_AfterLeaderBoard();
+                                             })->gameObject();
+    Button* rv = MakeButton("ContinueRVButton", cont->transform(), {0, 0}, {300, 70}, "REWARD X2",
+                            Color(0.2f, 0.75f, 0.3f, 1), [u] {
+                                if (u) u->CALLBACK_BUTTON_ReloadGameWithRewarded();
+                            });
+    board->continueRVObject = rv->gameObject();
+    board->doubleRewardButtonText = rv->GetComponentInChildren<Text>();
+    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, "No thanks", Color(0, 0, 0, 0), [u] {
+        if (u) u->CALLBACK_Button_AfterLeaderBoard();
+    });
+    GameObject* ev = Node("EventMode", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 80});
+    board->eventGroup = ev->AddComponent<CanvasGroup>();
+    Button* evButton = MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, "TREASURE HUNT",
+                                  Color(1, 0.75f, 0.1f, 1), [u] {
+                                      if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
+                                  });
+    auto* optIn = evButton->gameObject()->AddComponent<vorl::defaultgame::UIEventGameModeButton>();
+    optIn->button = evButton;
+    Ref<vorl::defaultgame::UIEventGameModeButton> o(optIn);
+    evButton->onClick.Subscribe([o] {
+        if (o) o->OnClick();
+    });
+    ui->references.gameOverObject = root;
+    ui->references.gameOver = board;
+
+    GameObject* revenge = Fill("Revenge", canvas);
+    Box(revenge, Color(0, 0, 0, 0.7f));
+    GameObject* panel = Node("Panel", revenge->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {480, 360});
+    Box(panel, PANEL, Sprite::RoundedRect());
+    Text* text = Label(Node("Text", panel->transform(), {0.5f, 1}, {0.5f, 1}, {0, -90}, {440, 140}), "", 26,
+                       Color::white());
+    text->set_horizontalOverflow(HorizontalWrapMode::Wrap);
+    ui->references.RevengeText = text;
+    MakeButton("Accept", panel->transform(), {0, -60}, {300, 70}, "REVENGE!", Color(0.9f, 0.25f, 0.3f, 1), [u] {
+        if (u) u->CALLBACK_Button_Revenge();
+    });
+    MakeButton("Decline", panel->transform(), {0, -140}, {200, 40}, "No thanks", Color(0, 0, 0, 0), [u] {
+        if (u) u->CALLBACK_BUTTON_ReloadGame();
+    });
+    ui->references.Revenge = revenge;
+}
+
+void BuildGameTimer(Scene&) {
+    // Camera, grey-scale view and follow.
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->set_tag("MainCamera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 60;
+    cam->farClipPlane = 2000;
+    cam->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
+    camObj->transform()->set_position({0, 16, -13});
+    auto* grey = camObj->AddComponent<GrayscaleEffect>();
+    auto* follow = camObj->AddComponent<CameraSmoothFollow>();
+    follow->distance = 13;
+    follow->height = 16;
+    follow->rotationDamping = 3;
+    follow->heightDamping = 2;
+    auto* camManager = GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    camManager->references.grayscale = grey;
+    camManager->references.smoothFollow = follow;
+
+    GameObject* light = GameObject::Create("Directional Light");
+    light->AddComponent<Light>();
+    light->transform()->set_eulerAngles({50, -30, 0});
+
+    auto* see = GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
+    auto glass = Material::Create("Transparent", Color(0.8f, 0.9f, 1.f, 0.3f));
+    glass->name = "See-through";
+    see->references.transparentMaterial = glass;
+
+    content::skins::AddSkinManager();
+
+    auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->references.vorlTemplate = content::match::VorlTemplate();
+    manager->references.playerFrenzyModeSkin = content::skins::PlayerFrenzyModeSkin();
+    manager->references.playerChaseModeSkin = content::skins::PlayerChaseModeSkin();
+    manager->references.opponentChaseModeSkin = content::skins::OpponentChaseModeSkin();
+
+    // The match screen.
+    GameObject* canvasObj = GameObject::Create("Canvas");
+    auto* canvas = canvasObj->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
+    auto* scaler = canvasObj->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {540, 960};
+    scaler->matchWidthOrHeight = 0.5f;
+    Transform* c = canvasObj->transform();
+    auto* ui = canvasObj->AddComponent<UIManager>();
+
+    BuildGameRoot(ui, c);
+    BuildCountdown(ui, c);
+    BuildDeath(ui, c);
+    BuildGameOver(ui, c);
+    auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
+    ui->references.loading = loading;
+    BuildLoading(loading, loading->transform());
+
+    GameObject* black = Fill("BlackScreen", c);
+    Box(black, Color::black());
+    ui->blackScreen = black->AddComponent<CanvasGroup>();
+    black->SetActive(false);
+}
+
+content::SceneEntry gameTimer(2, "GameTimer", BuildGameTimer);
+
+}  // namespace

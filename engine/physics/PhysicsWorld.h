@@ -1,0 +1,237 @@
+#pragma once
+// Internal to engine/physics: the Bullet world behind Physics, Collider and Rigidbody.
+// Nothing outside this folder includes it.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics.h"
+
+namespace engine::physics_detail {
+
+enum class Kind : uint8_t { Static, Kinematic, Dynamic };
+
+struct BodyRec;
+struct ColliderRec;
+struct MeshShapeData;
+
+// What a Bullet collision object stands for; its user pointer points here.
+struct Owner {
+    Kind kind = Kind::Static;
+    bool trigger = false;
+    bool isBody = false;
+    uint32_t bodyId = 0;  // the body it belongs to (0: none); pairs within one body never meet
+    int layer = 0;
+};
+
+// The physics records living on one transform; the transform's pose-listener data.
+struct TransformWatch {
+    Transform* transform = nullptr;
+    std::vector<ColliderRec*> colliders;
+    BodyRec* body = nullptr;
+    bool dirty = false;
+};
+
+struct ColliderRec : Owner {
+    uint32_t id = 0;
+    Collider* col = nullptr;  // null once the component is gone
+    TransformWatch* watch = nullptr;
+    BodyRec* owner = nullptr;  // the body it is part of (compound child or attached trigger)
+    bool inCompound = false;
+    bool live = false;        // enabled and in the world (directly or as a child)
+    bool pending = false;
+    btCollisionObject* obj = nullptr;  // standalone object: static solid or trigger
+    btCollisionShape* shape = nullptr;  // owned
+    std::shared_ptr<MeshShapeData> mesh;
+    Vector3 scale{1};
+    std::vector<uint64_t> contacts;  // keys of the pairs it is in
+    bool warnedConcave = false;
+};
+
+class PhysicsWorld;
+
+struct MotionState : btMotionState {
+    BodyRec* rec = nullptr;
+    btTransform pose = btTransform::getIdentity();
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override;
+};
+
+struct BodyRec : Owner {
+    uint32_t id = 0;
+    Rigidbody* rb = nullptr;
+    TransformWatch* watch = nullptr;
+    btRigidBody* body = nullptr;
+    btCollisionShape* shape = nullptr;  // compound, a member's shape, or the empty shape
+    bool compound = false;
+    bool pending = false;
+    bool warnedLayers = false;
+    std::vector<ColliderRec*> solids;    // compound children by index
+    std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
+    MotionState motion;
+};
+
+struct ContactData {
+    std::vector<ContactPoint> points;  // seen from side a (normals point towards a)
+    Vector3 relativeVelocity{0};       // velocity of a minus velocity of b
+    Vector3 impulse{0};                // on a
+};
+
+// One touching collider pair.
+struct Contact {
+    ColliderRec* a = nullptr;
+    ColliderRec* b = nullptr;
+    bool trigger = false;
+    bool suspended = false;  // its objects were rebuilt; the next step confirms or ends it
+    uint64_t objKey = 0;     // the Bullet object pair it was seen through
+    uint32_t serial = 0;
+    uint32_t enteredStep = 0;
+    int pendingEnter = -1;  // index of its enter event while not yet delivered
+};
+
+enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct PendingEvent {
+    EventType type;
+    bool cancelled = false;
+    uint64_t key = 0;
+    uint32_t serial = 0;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    std::shared_ptr<ContactData> data;
+};
+
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    // Component side.
+    void OnColliderEnabled(Collider* c);
+    void OnColliderDisabled(Collider* c);
+    void OnColliderDestroyed(Collider* c);
+    void OnColliderChanged(Collider* c);  // shape, trigger flag, centre, parent
+    void OnColliderLayerChanged(Collider* c);
+    void OnBodyEnabled(Rigidbody* rb);
+    void OnBodyDisabled(Rigidbody* rb);
+    void OnBodyDestroyed(Rigidbody* rb);
+    void OnBodyChanged(Rigidbody* rb);       // kinematic flag or mass: rebuild
+    void ApplyBodySettings(BodyRec* rec);    // drag, gravity, constraints
+    btRigidBody* BuiltBody(Rigidbody* rb);   // after a sync; null when not in the world
+    bool ColliderBounds(const Collider* c, Vector3& mn, Vector3& mx);
+
+    // Physics side.
+    void Simulate(float dt);
+    void Sync();
+    void Reset();
+    Physics::Stats stats() const;
+    btCollisionWorld* collisionWorld() { return _world.get(); }
+    ColliderRec* ColliderOf(const btCollisionObject* obj, int childIndex) const;
+    Vector3 gravity = {0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    void SetGravity(const Vector3& g);
+
+    // Bullet callbacks.
+    void OnPairRemoved(btBroadphaseProxy* p0, btBroadphaseProxy* p1);
+    void OnPairProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
+    void WriteBack(BodyRec* rec, const btTransform& t);
+    static void PoseChanged(Transform* t, void* data);
+    static bool PairAllowed(const Owner* a, const Owner* b);
+
+private:
+    PhysicsWorld();
+    void CreateWorld();
+    void DestroyWorld();
+
+    ColliderRec* EnsureRec(Collider* c);
+    TransformWatch* EnsureWatch(Transform* t);
+    void ReleaseWatch(TransformWatch* w);
+    void MarkColliderPending(ColliderRec* r);
+    void MarkBodyPending(BodyRec* r);
+    Rigidbody* FindBody(Collider* c) const;
+
+    void ResolveCollider(ColliderRec* r);
+    void RebuildBody(BodyRec* b);
+    void TearDownBody(BodyRec* b, bool keepVelocity);
+    void BuildStandalone(ColliderRec* r);
+    void RemoveStandalone(ColliderRec* r, bool wakeNeighbours);
+    void FreeShape(ColliderRec* r);
+    btCollisionShape* CreateShape(ColliderRec* r, const Vector3& scale, bool needConvex);
+    void SyncWatch(TransformWatch* w);
+    void SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion& rot);
+    btTransform ChildLocal(ColliderRec* r, BodyRec* b) const;
+    void ApplyFilter(btCollisionObject* obj, Owner* o);
+    void Refilter(btCollisionObject* obj);
+    void RefilterAll();
+    void WakeAround(const btVector3& mn, const btVector3& mx, const btCollisionObject* except);
+    int BodyLayer(BodyRec* b) const;
+
+    // Contacts.
+    struct Processed;
+    uint64_t SubKey(const ColliderRec* a, const ColliderRec* b) const;
+    void Suspend(ColliderRec* r);
+    void EndContact(uint64_t key, bool emitExit);
+    void EmitEnter(Contact& c, const std::shared_ptr<ContactData>& data);
+    void EmitExit(Contact& c);
+    void EmitStay(uint64_t key, Contact& c);
+    void Push(PendingEvent e);
+    void ProcessContacts();
+    std::shared_ptr<ContactData> MakeContactData(ColliderRec* a, ColliderRec* b, const Processed& p);
+    void Deliver();
+    void DeliverOne(PendingEvent& e);
+    void FlushIfIdle();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btOverlappingPairCallback> _pairWatcher;
+    btEmptyShape _emptyShape;
+
+    uint32_t _nextId = 1;
+    std::vector<ColliderRec*> _allColliders;  // for Reset and the matrix
+    std::vector<BodyRec*> _allBodies;
+    std::vector<Ref<Collider>> _pendingColliders;
+    std::vector<Ref<Collider>> _retry;
+    std::vector<Ref<Rigidbody>> _pendingBodies;
+    std::vector<Ref<Transform>> _dirty;
+    BodyRec* _writingBack = nullptr;
+    uint64_t _matrixVersion = 0;
+    bool _syncing = false;
+    bool _inSimulate = false;
+    bool _delivering = false;
+    int _syncedLastStep = 0;
+
+    std::unordered_map<uint64_t, Contact> _contacts;
+    std::unordered_map<uint64_t, std::vector<uint64_t>> _byObjPair;
+    std::vector<uint64_t> _triggerContacts;
+    std::vector<uint64_t> _suspended;
+    uint32_t _step = 0;
+    uint32_t _serial = 0;
+
+    struct Touch {  // a collider pair with contact points in the step
+        ColliderRec* a;
+        ColliderRec* b;
+    };
+    struct Processed {
+        uint64_t objKey;
+        size_t first, count;  // range in _touches
+        btPersistentManifold* manifolds[8];
+        int manifoldCount;
+        btVector3 v0, v1;  // velocities before the solver ran
+    };
+    std::vector<Processed> _processed;
+    std::vector<Touch> _touches;
+    std::vector<uint64_t> _scratchBefore, _scratchNow;
+    btManifoldArray _manifoldScratch;
+
+    std::vector<PendingEvent> _events;
+};
+
+}  // namespace engine::physics_detail

@@ -1,0 +1,67 @@
+#pragma once
+// The game-wide object of the home scene, kept for the run: frame rate and touch
+// mode, the restored mode, map and skin, game-wide flags, and the live-operations
+// chains (flat configuration, configuration model, A/B groups, live event, news feed).
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/foundation/StartupLinks.h"
+
+class App : public engine::MonoBehaviour {
+public:
+    struct ABTests {
+        bool StartBigger = false;
+    };
+    struct DebugMode {
+        bool ShowAllSkins = false;
+        bool ShowAds = true;
+        bool ShowPseudos = true;
+        bool ShowUI = true;
+        bool ShowScorePlus = true;
+    };
+
+    static App* Instance();
+    // The player cohort reported by the game-services kit is "liveops0".
+    static bool IsLiveops0Cohort();
+
+    ABTests AbTests;
+    DebugMode DebugParameters;
+    int currentSkinIndex = 0;
+    bool hasUnlockedSkin = false;
+    bool enableBigStart = false;
+    bool revenge = false;
+    int EventConsecutivePlays() const { return _eventConsecutivePlays; }
+    void SetEventConsecutivePlays(int v) { _eventConsecutivePlays = v; }
+
+    void Awake() override;
+    void Start() override;
+
+    bool CheckCheatCode(const std::string& str) const;
+
+    void TryInitConfig();
+    void InitializeConfig();
+    void InitializeNewsfeed();
+    void ProcessConfigBootstrapComplete();
+    void OnConfigManagerInit();
+    void OnConfigManagerError(std::string error);
+    void OnConfigModelManagerInit();
+    void OnConfigModelManagerError(std::string error);
+    void OnNewsfeedConfigManagerInit();
+    void OnNewsfeedConfigManagerError(std::string error);
+    void OnNewsfeedManagerInit();
+    void OnNewsfeedManagerError(std::string error);
+    void OnNewsfeedAction(Quobix::Newsfeed::ActionType actionType, std::string action);
+
+private:
+    bool LiveOpsOn() const;
+    void UnsubscribeConfig();
+    void UnsubscribeConfigModel();
+    void UnsubscribeNewsfeedConfig();
+    void UnsubscribeNewsfeed();
+
+    static inline engine::Ref<App> _instance;
+    int _eventConsecutivePlays = 0;
+    bool _isInstance = false;
+    engine::EventToken _configInit = 0, _configError = 0, _modelInit = 0, _modelError = 0;
+    engine::EventToken _newsConfigInit = 0, _newsConfigError = 0, _newsInit = 0, _newsError = 0, _newsAction = 0;
+};

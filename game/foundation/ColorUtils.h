@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+class ColorUtils : public engine::MonoBehaviour {
+public:
+    // 0xRRGGBB with the given alpha.
+    static engine::Color HexToColor(uint32_t HexVal, float alpha);
+    // Six upper-case hexadecimal digits, red, green, blue (no alpha, no '#').
+    static std::string ColorToHex(const engine::Color& color);
+    static engine::Color SetAlpha(const engine::Color& color, float alpha);
+    static engine::Color SetAlpha(const engine::Color& color, int alpha);
+};

@@ -1,0 +1,131 @@
+#include "game/foundation/RankManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Files.h"
+#include "game/foundation/ABTestLoader.h"
+#include "game/foundation/PlayerData.h"
+#include "game/foundation/StartupLinks.h"
+
+RankManager* RankManager::Instance() { return _instance.get(); }
+
+std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::string& path, const SpriteLoader& sprites) {
+    std::vector<RankParameters> out;
+    auto text = engine::Files::ReadText(path);
+    auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || j.is_discarded() || !j.is_array()) {
+        engine::Log::Error("[RankManager.LoadTable] cannot read the rank table " + path);
+        return out;
+    }
+    for (auto& e : j) {
+        if (!e.is_object() || !e.contains("xpRequired") || !e["xpRequired"].is_number_integer()) {
+            engine::Log::Warning("[RankManager.LoadTable] skipped an entry without xpRequired in " + path);
+            continue;
+        }
+        RankParameters r;
+        r.xpRequired = e["xpRequired"].get<int>();
+        if (sprites && e.contains("icon") && e["icon"].is_string()) r.icon = sprites(e["icon"].get<std::string>());
+        if (e.contains("mainColor") && e["mainColor"].is_array() && e["mainColor"].size() >= 3) {
+            auto& c = e["mainColor"];
+            auto at = [&](size_t i, float d) { return i < c.size() && c[i].is_number() ? c[i].get<float>() : d; };
+            r.mainColor = {at(0, 1), at(1, 1), at(2, 1), at(3, 1)};
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+void RankManager::Awake() {
+    if (_instance && _instance.get() != this) {
+        engine::GameObject::Destroy(gameObject());
+        return;
+    }
+    // A home scene opened without the boot scene is replaced by it at once; the
+    // progress store must not be loaded before the tuning records are final.
+    if (!ABTestLoader::Instance()) return;
+    _instance = this;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    CalculatePlayerRank();
+}
+
+std::pair<int, int> RankManager::RankOf(int xp) const {
+    const auto& table = references.ranks;
+    if (table.empty()) return {0, xp};
+    int rank = 0;
+    int rest = xp;
+    for (auto& entry : table)
+        if (rest >= entry.xpRequired) {
+            ++rank;
+            rest -= entry.xpRequired;
+        }
+    int last = table.back().xpRequired;
+    if (last > 0 && rest >= last) {
+        int k = rest / last;
+        rank = static_cast<int>(table.size()) + k;
+        rest -= k * last;
+    }
+    return {rank, rest};
+}
+
+void RankManager::CalculatePlayerRank() {
+    const auto& table = references.ranks;
+    if (table.empty()) {
+        engine::Log::Error("[RankManager.CalculatePlayerRank] the rank table is empty; rank 0");
+    } else if (table.back().xpRequired <= 0) {
+        engine::Log::Error("[RankManager.CalculatePlayerRank] the last rank needs " +
+                           std::to_string(table.back().xpRequired) + " XP; ranks beyond the table are not counted");
+    }
+    auto [rank, rest] = RankOf(PlayerData::Instance()->Xp());
+    _cachedRank = rank;
+    _cachedXp = rest;
+    if (auto* achievements = StartupLinks::AchievementManager.get()) achievements->SetPersistentData("Rank", rank);
+}
+
+void RankManager::AddXpReward(int reward) {
+    ABTestLoader* loader = ABTestLoader::Instance();
+    if (loader && loader->generalConfig.DisableRank) return;
+    _xpReward += reward;
+    PlayerData* data = PlayerData::Instance();
+    data->SetXp(data->Xp() + reward);
+    data->SaveData();
+}
+
+void RankManager::CashInXpReward() {
+    _xpReward = 0;
+    CalculatePlayerRank();
+}
+
+RankManager::RankParameters RankManager::GetRankParameters(int rank) const {
+    const auto& table = references.ranks;
+    if (table.empty()) {
+        engine::Log::Error("[RankManager.GetRankParameters] the rank table is empty");
+        return {};
+    }
+    return table[std::clamp(rank, 0, static_cast<int>(table.size()) - 1)];
+}
+
+bool RankManager::IsMaxRank(int rank) const { return rank >= static_cast<int>(references.ranks.size()) - 1; }
+
+int RankManager::SumOfFirst(int count) const {
+    int sum = 0;
+    int n = std::min(count, static_cast<int>(references.ranks.size()));
+    for (int i = 0; i < n; ++i) sum += references.ranks[i].xpRequired;
+    return sum;
+}
+
+void RankManager::IncreaseRank() {
+    PlayerData* data = PlayerData::Instance();
+    data->SetXp(SumOfFirst(_cachedRank + 1));
+    data->SaveData();
+    CalculatePlayerRank();
+}
+
+void RankManager::ReduceRank() {
+    if (_cachedRank == 0) return;
+    PlayerData* data = PlayerData::Instance();
+    data->SetXp(SumOfFirst(_cachedRank - 1));
+    data->SaveData();
+    CalculatePlayerRank();
+}

@@ -1,0 +1,138 @@
+#include "game/home/SkinManager.h"
+
+#include "engine/core/Log.h"
+#include "game/foundation/ABTestLoader.h"
+#include "game/foundation/App.h"
+#include "game/foundation/BinaryPrefs.h"
+#include "game/foundation/PlayerData.h"
+#include "game/match/MatchTuning.h"
+
+namespace {
+
+using QuobixPackages::Tech::BinaryPrefs::BinaryPrefs;
+
+// The run's currency record; the match's standing defaults when the boot scene has not run.
+CurrencyConfig& Currency() {
+    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->currencyConfig;
+    return MatchTuning::Standing().currencyConfig;
+}
+
+bool IsUnlocked(const SkinParameters& s) {
+    PlayerData* data = PlayerData::Instance();
+    return data && data->IsSkinUnlocked(s.skinIndex);
+}
+
+std::string TemplateName(const SkinParameters& s) {
+    return s.skinTemplate.name.empty() ? "Skin " + std::to_string(s.skinIndex) : s.skinTemplate.name;
+}
+
+}  // namespace
+
+engine::Ref<SkinManager> SkinManager::Instance;
+
+SkinManager::Links& SkinManager::links() {
+    static Links l;
+    return l;
+}
+
+void SkinManager::Awake() { Instance = this; }
+
+void SkinManager::Start() {
+    if (!Currency().UseCurrency) return;
+    PlayerData* data = PlayerData::Instance();
+    if (!data) return;
+    double p = CurrentSkinPrice();
+    SkinParameters* next = GetNextSkin();
+    const double total = data->TotalMass();
+    while (p < total && next) {
+        UnlockNextSkin();
+        p = CurrentSkinPrice();
+        next = GetNextSkin();
+    }
+}
+
+SkinParameters* SkinManager::GetSkinWithIndex(int index) const {
+    for (const auto& s : Skins)
+        if (s && s->skinIndex == index) return s.get();
+    return nullptr;
+}
+
+SkinParameters* SkinManager::GetNextSkin() const {
+    for (const auto& s : Skins)
+        if (s && !IsUnlocked(*s)) return s.get();
+    return nullptr;
+}
+
+int SkinManager::CurrentUnlockedIndex() { return BinaryPrefs::GetInt(CURRENT_UNLOCKED_INDEX_KEY, 0); }
+
+void SkinManager::SetCurrentUnlockedIndex(int value) { BinaryPrefs::SetInt(CURRENT_UNLOCKED_INDEX_KEY, value); }
+
+double SkinManager::CurrentSkinPrice() const {
+    const auto& prices = Currency().SkinPricesList();
+    const int i = CurrentUnlockedIndex();
+    if (i < 0 || i >= static_cast<int>(prices.size())) return PRICE_OUTSIDE_LIST;
+    return prices[static_cast<size_t>(i)];
+}
+
+double SkinManager::PreviousSkinPrice() const {
+    const auto& prices = Currency().SkinPricesList();
+    const int i = CurrentUnlockedIndex() - 1;
+    if (i < 0 || i >= static_cast<int>(prices.size())) return 0;
+    return prices[static_cast<size_t>(i)];
+}
+
+void SkinManager::UnlockNextSkin() {
+    SkinParameters* next = GetNextSkin();
+    PlayerData* data = PlayerData::Instance();
+    if (!next || !data) {
+        // Callers check for a next skin first; moving the price on without one would skip a price.
+        engine::Log::Warning("[SkinManager.UnlockNextSkin] no locked skin left");
+        return;
+    }
+    data->SetSkinUnlocked(next->skinIndex);
+    data->SaveData();
+    SetCurrentUnlockedIndex(CurrentUnlockedIndex() + 1);
+}
+
+void SkinManager::UnlockSkinWithAchievement(int index, const std::string& v, int amount) {
+    PlayerData* data = PlayerData::Instance();
+    if (!data || data->IsSkinUnlocked(index)) return;
+    data->SetSkinUnlocked(index);
+    data->SaveData();
+    if (App* app = App::Instance()) app->hasUnlockedSkin = true;
+    SkinParameters* skin = GetSkinWithIndex(index);
+    if (links().logBuySkin) links().logBuySkin(skin ? TemplateName(*skin) : "Skin " + std::to_string(index), v, amount);
+    if (skin && links().showUnlockNotification) links().showUnlockNotification(*skin);
+}
+
+void SkinManager::RegisterSkinUse(int index) {
+    PlayerData* data = PlayerData::Instance();
+    if (!data) return;
+    data->RegisterSkinUse(index);
+    int used = 0;
+    for (const auto& s : Skins)
+        if (s && !s->isDefaultSkin && data->HasUsedSkin(s->skinIndex)) ++used;
+    if (links().setPersistentData) links().setPersistentData(SKIN_USED_COUNTER, used);
+}
+
+void SkinManager::LockAllSkins() {
+    PlayerData* data = PlayerData::Instance();
+    SetCurrentUnlockedIndex(0);
+    if (!data) return;
+    for (const auto& s : Skins) {
+        if (!s || s->isDefaultSkin || !data->IsSkinUnlocked(s->skinIndex)) continue;
+        data->SetLocked(s->skinIndex);
+        data->SaveData();
+    }
+}
+
+void SkinManager::UnlockAllSkins() {
+    PlayerData* data = PlayerData::Instance();
+    SetCurrentUnlockedIndex(0);
+    if (!data) return;
+    for (const auto& s : Skins) {
+        if (!s || data->IsSkinUnlocked(s->skinIndex)) continue;
+        data->SetSkinUnlocked(s->skinIndex);
+        data->SaveData();
+    }
+}

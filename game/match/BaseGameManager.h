@@ -1,0 +1,99 @@
+#pragma once
+// Base of every mode's match manager: the running match's flags, its players and
+// swallowable objects, the manual physics step, start and end reports, mass, tips,
+// animal collection, end-of-match achievements and the ways out of a finished match.
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/routine/Routine.h"
+
+class Vorl;
+class FallingObject;
+class FallingObjectBehaviour;
+
+class BaseGameManager : public engine::MonoBehaviour {
+public:
+    // The manager of the running match; set at creation and kept after its scene is gone.
+    static engine::Ref<BaseGameManager> Instance;
+
+    // Creation step.
+    void Awake() override;
+    // Advances the physics world: nothing else steps it.
+    void FixedUpdate() override;
+
+    virtual void GameInit();
+    virtual void GameStart();
+    virtual void GameEnd(bool eaten, int position);
+    virtual void RegisterFallingObject(FallingObject* fo) = 0;
+    virtual void UnregisterFallingObject(FallingObject* fo) = 0;
+    virtual void ProcessCapture(FallingObjectBehaviour* fob, int vorlId);
+    virtual void ProcessKill(int killerVorlId, int victimVorlId) = 0;
+    virtual void RewardAds(bool complete);
+    virtual void FinishGame();
+
+    bool HasGameLoaded() const { return _hasGameLoaded; }
+    bool HasGameStarted() const { return _hasGameStarted; }
+    bool HasGameEnded() const { return _hasGameEnded; }
+    Vorl* CurrentVorl() const;
+    const std::set<FallingObjectBehaviour*>& CurrentFallingObjects() const { return _currentFallingObjects; }
+    const std::vector<engine::Ref<Vorl>>& CurrentVorls() const { return _currentVorls; }
+    // The player of the match with this id, or null.
+    Vorl* GetVorl(int playerId) const;
+    bool SpawnInfiniteMovableElements() const { return _spawnInfiniteMovableElements; }
+    int Reward() const { return _reward; }
+    double MassCollected() const { return _massCollected; }
+    int KillCount() const { return _killCount; }
+    int DeathCount() const { return _deathCount; }
+
+    void CheckToShowExtraTime();
+    std::string GetRandomTips();
+    void CheckAnimalsAchievement(const std::string& animalId, const std::string& animalName);
+    void CheckEndGameAchievements();
+    void DisableEventObjects();
+    void InitExtra();
+    void HalfTimeDone();
+
+    void LoadHome();
+    void LoadHomeWithRewarded();
+    void LoadHomeWithGetBiggerABTest();
+    void LoadHomeWithEventGameMode();
+
+    // Cheat panel.
+    void KillPlayer();
+    void MaxPlayerSize();
+    void MinPlayerSize();
+
+    bool GameIsPaused = false;
+    engine::Ref<engine::MonoBehaviour> extraManager;
+    std::string gameModeId;
+    bool ShouldShowExtraTime = false;
+
+protected:
+    friend class FallingObjectBehaviour;
+    // Player bookkeeping for the modes: the user first, then the bots in spawn order.
+    void AddVorl(Vorl* vorl);
+    void SetCurrentVorl(Vorl* vorl);
+    void SortVorls(const std::function<bool(const Vorl&, const Vorl&)>& before);
+    void AddFallingObject(FallingObjectBehaviour* fob);
+    void RemoveFallingObject(FallingObjectBehaviour* fob);
+    // The scene to go back to after a match: the pile-up screen or home.
+    void GoHome();
+
+    bool _hasGameLoaded = false;
+    bool _hasGameStarted = false;
+    bool _hasGameEnded = false;
+    engine::Ref<Vorl> _currentVorl;
+    std::set<FallingObjectBehaviour*> _currentFallingObjects;
+    std::map<int, engine::Ref<Vorl>> _currentVorlDictionary;
+    std::vector<engine::Ref<Vorl>> _currentVorls;
+    bool _spawnInfiniteMovableElements = true;
+    int _reward = 0;
+    int _killCount = 0;
+    int _deathCount = 0;
+    int _frenzyKillStreak = 0;
+    double _massCollected = 0;
+};

@@ -1,0 +1,86 @@
+#include "game/match/VorlTrigger.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "game/match/BaseGameManager.h"
+#include "game/match/FallingObject.h"
+#include "game/match/Vorl.h"
+#include "game/match/VorlRules.h"
+
+namespace {
+int ResolveLayer(const std::string& name) {
+    const int layer = engine::LayerMask::NameToLayer(name);
+    if (layer < 0) engine::Log::Error("VorlTrigger: unknown layer \"" + name + "\"");
+    return layer;
+}
+}  // namespace
+
+void VorlTrigger::Awake() {
+    _layerOnEnter = ResolveLayer(references.layerOnEnter);
+    _layerOnExit = ResolveLayer(references.layerOnExit);
+}
+
+void VorlTrigger::SetLayerOnEnter(const std::string& layerName) { _layerOnEnter = ResolveLayer(layerName); }
+
+Vorl* VorlTrigger::ParentVorl() {
+    if (!_parentVorl) {
+        engine::Transform* p = transform()->parent();
+        engine::Transform* pp = p ? p->parent() : nullptr;
+        if (pp) _parentVorl = pp->gameObject()->GetComponent<Vorl>();
+    }
+    return _parentVorl.get();
+}
+
+bool VorlTrigger::IsVorlCorked() const {
+    engine::Transform* p = transform()->parent();
+    engine::Transform* pp = p ? p->parent() : nullptr;
+    if (!pp) return false;
+    const Vorl* vorl = _parentVorl ? _parentVorl.get() : pp->gameObject()->GetComponent<Vorl>();
+    return vorl && (vorl->Corked || vorl->VorlMode() == Vorl::VorlModeEnum::WeakOpponentMode);
+}
+
+void VorlTrigger::TrySwallow(engine::Collider* other) {
+    if (disableAutoRun) disableAutoRun();
+    if (IsVorlCorked() || !other) return;
+    engine::GameObject* go = other->gameObject();
+    if (!go->CompareTag(references.targetTag)) return;
+    // An object already falling into some vorl is not taken by another.
+    if (go->layer() != _layerOnExit || _layerOnEnter < 0) return;
+    FallingObject* fo = go->GetComponentInParent<FallingObject>();
+    if (!fo || _currentSize < fo->SizeRequired()) return;
+    Vorl* vorl = ParentVorl();
+    // Buildings and other see-through objects stay standing in chase mode.
+    if (vorl && vorl->VorlMode() == Vorl::VorlModeEnum::ChaseMode && fo->CanBeTransparent()) return;
+    fo->RaiseFallingStateChanged(true);
+    go->set_layer(_layerOnEnter);
+}
+
+void VorlTrigger::OnTriggerExit(engine::Collider* other) {
+    if (!other) return;
+    engine::GameObject* go = other->gameObject();
+    if (!go->CompareTag(references.targetTag)) return;
+    if (FallingObject* fo = go->GetComponentInParent<FallingObject>()) fo->RaiseFallingStateChanged(false);
+    if (_layerOnExit >= 0) go->set_layer(_layerOnExit);
+}
+
+void VorlCore::OnTriggerStay(engine::Collider* other) {
+    if (!other || !other->gameObject()->CompareTag(CORE_TAG)) return;
+    Vorl* killer = GetComponentInParent<Vorl>();
+    Vorl* victim = other->gameObject()->GetComponentInParent<Vorl>();
+    if (!killer || !victim || killer == victim || killer->IsDead() || victim->IsDead()) return;
+    const float distance = engine::Vec3::Distance(killer->transform()->position(), victim->transform()->position());
+    if (!VorlRules::IsInsideKiller(killer->Size(), victim->Size(), distance)) return;
+    if (BaseGameManager::Instance) BaseGameManager::Instance->ProcessKill(killer->PlayerId(), victim->PlayerId());
+}
+
+void VorlCrown::Update() {
+    if (references.crownTransform)
+        references.crownTransform->Rotate(engine::Vec3::up, references.rotationSpeed * engine::Time::deltaTime(), false);
+}
+
+void VorlCrown::SetSize(float ratio) {
+    const float r = engine::Mathf::Clamp01(ratio);
+    transform()->set_localPosition(engine::Vec3::Lerp(engine::Vec3::zero, engine::Vector3(0, 15, 0), r));
+    transform()->set_localScale(engine::Vec3::one * engine::Mathf::Lerp(0.35f, 3.25f, r));
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Run options of the match: a match of a given mode started from the home scene as
+// its play button does (--mode), and the user's vorl driven by a bot brain (--autopilot).
+#include <string>
+
+class ModeLauncher {
+public:
+    // Called once by the game binary before the boot scene loads. An empty mode id
+    // starts nothing.
+    static void Configure(const std::string& modeId, bool autopilot);
+    static bool Autopilot();
+    static void SetAutopilot(bool on);
+    static const std::string& RequestedMode();
+    // Sets the mode, keeps the drawn map as the last map and loads the mode's scene.
+    // False (logged) when the mode or its scene cannot be found.
+    static bool StartMatch(const std::string& modeId);
+    // Forgets the request (tests).
+    static void Reset();
+};
