@@ -33,6 +33,23 @@ void BM_LoadCity(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadCity)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One physics step of the whole City once every object has come to rest: what the
+// city itself costs a frame when no vorl is near anything.
+void BM_RestingCityStep(benchmark::State& state) {
+    engine::Log::SetConsole(false);
+    engine::FrameLoop::Reset();
+    {
+        engine::World::Batch batch;
+        content::maps::BuildMapFromFile(content::ContentDir() + "/maps/City.json", "City");
+    }
+    engine::FrameLoop::RunFrame(1.0 / 30);
+    for (int i = 0; i < 300; ++i) engine::Physics::Simulate(0.02f);  // six seconds to settle
+    for (auto _ : state) engine::Physics::Simulate(0.02f);
+    state.counters["awake"] = engine::Physics::stats().activeBodies;
+    engine::FrameLoop::Reset();
+}
+BENCHMARK(BM_RestingCityStep)->Unit(benchmark::kMicrosecond);
+
 void BM_ParseCity(benchmark::State& state) {
     engine::Log::SetConsole(false);
     const std::string path = content::ContentDir() + "/maps/City.json";

@@ -15,7 +15,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/match/FallingObject.h"
 #include "game/match/Map.h"
@@ -79,13 +78,16 @@ struct MatchWorld {
             }
         }
         FrameLoop::RunFrame(0.02);  // the manager starts and spawns the user
+        // Every vorl runs its own circle through the field, the user's too (its joystick
+        // controller stays on, with the stick at rest), so that both benchmarks see the
+        // same moves.
         Vorl* user = manager->CurrentVorl();
         user->SetLevel(4);
-        Input::SetAxisOverride("Horizontal", 0.3f);
-        Input::SetAxisOverride("Vertical", 0.2f);
+        user->transform()->set_position(Vector3(20.f, 0, 0));
+        steers.push_back(user->gameObject()->AddComponent<CircleSteer>());
         for (int b = 1; b < VORLS; ++b) {
-            const float a = 6.2831853f * static_cast<float>(b) / VORLS;
-            const Vector3 center(std::cos(a) * 55.f, 0.f, std::sin(a) * 55.f);
+            const float a = 6.2831853f * static_cast<float>(b) / (VORLS - 1);
+            const Vector3 center(std::cos(a) * 60.f, 0.f, std::sin(a) * 60.f);
             Vorl* bot = manager->SpawnBot(center + Vector3(20.f, 0, 0), b, 4);
             auto* steer = bot->gameObject()->AddComponent<CircleSteer>();
             steer->center = center;
@@ -109,8 +111,8 @@ void BM_MatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
-// The same world and the same bot moves, without the frame: the physics step with its
-// trigger events alone (the user's vorl stands still here).
+// The same world and the same moves, without the frame: the physics step with its
+// trigger events alone.
 void BM_PhysicsStepOnly(benchmark::State& state) {
     MatchWorld& w = World();
     for (auto _ : state) {

@@ -126,6 +126,8 @@ struct BareScene {
             Vector3 p = BodyPosition(i);
             bodies.push_back(std::make_unique<btRigidBody>(1.f, nullptr, &boxShape, inertia));
             bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+            // The engine's default angular drag of 0.05 per second, as our bodies have it.
+            bodies.back()->setDamping(0.f, 1.f - std::pow(1.f - 0.05f * 0.02f, 50.f));
             world.addRigidBody(bodies.back().get());
         }
         for (int t = 0; t < TRIGGERS; ++t) {

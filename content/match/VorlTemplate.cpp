@@ -39,18 +39,27 @@ std::shared_ptr<const engine::PhysicsMesh> Prism(float y0, float y1) {
     return m;
 }
 
-// One piece of the shaft's ring: from the hole's edge to the outer radius, its top a
-// funnel sloping down into the hole, its sides reaching far below the ground.
-std::shared_ptr<const engine::PhysicsMesh> ShaftSegment(int k) {
+// One piece of the shaft's ring, in two convex parts: the lip (part 0), from the hole's
+// edge at the ground out to the wall's radius below it, and the wall under it (part 1).
+std::shared_ptr<const engine::PhysicsMesh> ShaftSegment(int k, int part) {
     auto m = std::make_shared<engine::PhysicsMesh>();
-    const float inner = 0.5f / std::cos(engine::Mathf::PI / SHAFT_SEGMENTS);
+    // Polygon sides touch the circles from outside, so the round hole stays open.
+    const float widen = 1.f / std::cos(engine::Mathf::PI / SHAFT_SEGMENTS);
     for (int side = 0; side < 2; ++side) {
         const float a = 2.f * engine::Mathf::PI * static_cast<float>(k + side) / SHAFT_SEGMENTS;
-        const float c = std::cos(a), s = std::sin(a);
-        m->vertices.push_back({inner * c, -SHAFT_RIM_DROP, inner * s});
-        m->vertices.push_back({inner * c, -SHAFT_DEPTH, inner * s});
-        m->vertices.push_back({SHAFT_OUTER * c, 0.f, SHAFT_OUTER * s});
-        m->vertices.push_back({SHAFT_OUTER * c, -SHAFT_DEPTH, SHAFT_OUTER * s});
+        const Vector3 dir(std::cos(a) * widen, 1.f, std::sin(a) * widen);
+        auto at = [&](float radius, float y) { return Vector3(dir.x * radius, y, dir.z * radius); };
+        if (part == 0) {
+            m->vertices.push_back(at(0.5f, 0.f));
+            m->vertices.push_back(at(SHAFT_OUTER, 0.f));
+            m->vertices.push_back(at(SHAFT_WALL, -SHAFT_LIP_DEPTH));
+            m->vertices.push_back(at(SHAFT_OUTER, -SHAFT_LIP_DEPTH));
+        } else {
+            m->vertices.push_back(at(SHAFT_WALL, -SHAFT_LIP_DEPTH));
+            m->vertices.push_back(at(SHAFT_OUTER, -SHAFT_LIP_DEPTH));
+            m->vertices.push_back(at(SHAFT_WALL, -SHAFT_DEPTH));
+            m->vertices.push_back(at(SHAFT_OUTER, -SHAFT_DEPTH));
+        }
     }
     return m;
 }
@@ -153,13 +162,15 @@ GameObject* BuildVorl(Transform* parent, const engine::Color& rim) {
         shaftBody->set_useGravity(false);
         shaft->AddComponent<VorlShaft>();
         solids.emplace_back(shaft);
-        for (int k = 0; k < SHAFT_SEGMENTS; ++k) {
-            GameObject* piece = GameObject::Create("ShaftSegment" + std::to_string(k), shaft->transform());
-            auto* c = piece->AddComponent<engine::MeshCollider>();
-            c->set_convex(true);
-            c->set_sharedMesh(ShaftSegment(k));
-            solids.emplace_back(piece);
-        }
+        for (int k = 0; k < SHAFT_SEGMENTS; ++k)
+            for (int part = 0; part < 2; ++part) {
+                GameObject* piece = GameObject::Create("ShaftSegment" + std::to_string(k) + (part ? "Wall" : "Lip"),
+                                                       shaft->transform());
+                auto* c = piece->AddComponent<engine::MeshCollider>();
+                c->set_convex(true);
+                c->set_sharedMesh(ShaftSegment(k, part));
+                solids.emplace_back(piece);
+            }
     }
 
     // Core, bottom and destroy triggers: children of the vorl, scaled with it.

@@ -26,12 +26,15 @@ inline constexpr float DESTROY_BOTTOM = -8.f;
 // The swallow trigger ends below the destroy trigger, so that a falling object is
 // captured before it leaves the swallow trigger and goes back to the ground layer.
 inline constexpr float SWALLOW_BOTTOM = -9.5f;
-// The shaft's ring of solids, in diameters (it is scaled by the diameter on all axes, so
-// that its funnel keeps its slope at every size).
+// The shaft's ring of solids, in diameters (it is scaled by the diameter on all axes).
+// Each segment is a lip at the hole's edge, its inner face leaning out as it goes down,
+// over a wall that reaches far below: moving on, the vorl's rear lip pushes an object
+// that has not fallen far yet forward and down into the shaft, not up onto the ground.
 inline constexpr int SHAFT_SEGMENTS = 12;
-inline constexpr float SHAFT_OUTER = 0.95f;    // radius of the ring's outer face
-inline constexpr float SHAFT_RIM_DROP = 0.f;   // the top: from the outer edge down to the hole
-inline constexpr float SHAFT_DEPTH = 6.f;      // reaches below the destroy trigger at level 1
+inline constexpr float SHAFT_OUTER = 0.95f;     // radius of the ring's outer face
+inline constexpr float SHAFT_LIP_DEPTH = 0.3f;  // the lip's height
+inline constexpr float SHAFT_WALL = 0.7f;       // radius of the shaft below the lip
+inline constexpr float SHAFT_DEPTH = 6.f;       // reaches below the destroy trigger at level 1
 
 // The template; rim is the colour of the ring around the hole.
 engine::Prefab VorlTemplate(const engine::Color& rim = engine::Color(0.2f, 0.6f, 1.f, 1.f));

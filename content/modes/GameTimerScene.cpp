@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/LocalizationManager.h"
 #include "game/foundation/ObjectPool.h"
 #include "game/match/CameraManager.h"
 #include "game/match/CameraSmoothFollow.h"
@@ -22,6 +23,8 @@
 #include "game/match/UICounter.h"
 #include "game/match/UIDeath.h"
 #include "game/match/UIFloatingText.h"
+#include "game/match/UIFrenzyPanel.h"
+#include "game/match/UIRawImageTextureOffsetAnim.h"
 #include "game/match/UIIndicatorManager.h"
 #include "game/match/UILoading.h"
 #include "game/match/UIRealTimeRanking.h"
@@ -43,6 +46,8 @@ constexpr int RANKING_LINES = 3;
 constexpr int LEADERBOARD_ROWS = 7;
 const Color PANEL{0.08f, 0.09f, 0.14f, 0.85f};
 const Color ACCENT{1.f, 0.62f, 0.1f, 1.f};
+
+std::string T(const char* key) { return LocalizationManager::GetTranslation(key); }
 
 // An interface object placed by anchors, anchored position and size.
 GameObject* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
@@ -202,7 +207,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     GameObject* tutorialObj = Node("Tutorial", r, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
     auto* tutorial = tutorialObj->AddComponent<UITutorial>();
     auto* tutorialGroup = tutorialObj->AddComponent<CanvasGroup>();
-    Label(tutorialObj, "Drag anywhere to steer your vorl", 24, Color::white());
+    Label(tutorialObj, T("TXT_GAME_TUTORIAL"), 24, Color::white());
     tutorial->content = tutorialGroup;
     ui->references.tutorial = tutorial;
 
@@ -210,6 +215,25 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     auto* indicators = indicatorsObj->AddComponent<UIIndicatorManager>();
     indicators->indicatorTemplate = Prefab{"Indicator", [](Transform* parent) { return IndicatorBuild(parent); }};
     ui->references.indicators = indicators;
+
+    GameObject* frenzy = Node("FrenzyPanel", r, {0, 1}, {0, 1}, {20, -70}, {200, 60}, {0, 1});
+    auto* panel = frenzy->AddComponent<UIFrenzyPanel>();
+    for (int i = 0; i < UIFrenzyPanel::KILL_ITEMS; ++i) {
+        GameObject* item = Node("Kill" + std::to_string(i), frenzy->transform(), {0, 1}, {0, 1}, {14 + 34.f * i, -14},
+                                {28, 28});
+        UIFrenzyPanel::KillItem k;
+        k.root = item;
+        k.mark = Box(item, panel->emptyColor, Sprite::Circle());
+        panel->frenzyKillListItems.push_back(k);
+    }
+    GameObject* bar = Node("FrenzyBar", frenzy->transform(), {0, 0}, {0, 0}, {0, 0}, {200, 14}, {0, 0});
+    bar->AddComponent<RawImage>()->set_color(Color(1, 0.3f, 0.2f, 1));
+    panel->frenzyBarFill = bar->AddComponent<UIRawImageTextureOffsetAnim>();
+    panel->frenzyModeObject = bar;
+    panel->chaseModeObject = bar;
+    bar->SetActive(false);
+    frenzy->SetActive(false);
+    ui->references.frenzyPanel = panel;
 
     GameObject* joystick = Node("Joystick", r, {0.5f, 0}, {0.5f, 0}, {0, 170}, {240, 240});
     Box(joystick, Color(1, 1, 1, 0.18f), Sprite::Circle());
@@ -238,9 +262,9 @@ void BuildDeath(UIManager* ui, Transform* canvas) {
     death->killerText = Label(Node("Killer", content->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {440, 40}),
                               "", 26, Color::white());
     death->revengeText = Label(Node("Revive", content->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -10}, {440, 40}),
-                               "Revive bigger!", 26, ACCENT);
+                               T("TXT_GAME_REVIVE_BIGGER"), 26, ACCENT);
     Ref<UIDeath> d(death);
-    death->rvRevivebutton = MakeButton("ReviveButton", content->transform(), {0, -90}, {260, 60}, "REVIVE",
+    death->rvRevivebutton = MakeButton("ReviveButton", content->transform(), {0, -90}, {260, 60}, T("TXT_GAME_REVIVE"),
                                        Color(0.2f, 0.75f, 0.3f, 1), [d] {
                                            if (d) d->CALLBACK_WatchRVToRevive();
                                        })->gameObject();
@@ -278,7 +302,7 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     Ref<UIManager> u(ui);
     GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {480, 160});
     board->continueGroup = cont->AddComponent<CanvasGroup>();
-    board->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, "CONTINUE",
+    board->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, T("TXT_GAME_CONTINUE"),
                                              Color(0.2f, 0.55f, 1, 1), [u] {
                                                  if (u) u->CALLBACK_Button_AfterLeaderBoard();
                                              })->gameObject();
@@ -288,12 +312,12 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
                             });
     board->continueRVObject = rv->gameObject();
     board->doubleRewardButtonText = rv->GetComponentInChildren<Text>();
-    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, "No thanks", Color(0, 0, 0, 0), [u] {
+    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, T("TXT_GAME_NO_THANKS"), Color(0, 0, 0, 0), [u] {
         if (u) u->CALLBACK_Button_AfterLeaderBoard();
     });
     GameObject* ev = Node("EventMode", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 80});
     board->eventGroup = ev->AddComponent<CanvasGroup>();
-    Button* evButton = MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, "TREASURE HUNT",
+    Button* evButton = MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, T("TXT_GAME_EVENT_MODE"),
                                   Color(1, 0.75f, 0.1f, 1), [u] {
                                       if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
                                   });
@@ -314,10 +338,10 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
                        Color::white());
     text->set_horizontalOverflow(HorizontalWrapMode::Wrap);
     ui->references.RevengeText = text;
-    MakeButton("Accept", panel->transform(), {0, -60}, {300, 70}, "REVENGE!", Color(0.9f, 0.25f, 0.3f, 1), [u] {
+    MakeButton("Accept", panel->transform(), {0, -60}, {300, 70}, T("TXT_GAME_REVENGE"), Color(0.9f, 0.25f, 0.3f, 1), [u] {
         if (u) u->CALLBACK_Button_Revenge();
     });
-    MakeButton("Decline", panel->transform(), {0, -140}, {200, 40}, "No thanks", Color(0, 0, 0, 0), [u] {
+    MakeButton("Decline", panel->transform(), {0, -140}, {200, 40}, T("TXT_GAME_NO_THANKS"), Color(0, 0, 0, 0), [u] {
         if (u) u->CALLBACK_BUTTON_ReloadGame();
     });
     ui->references.Revenge = revenge;

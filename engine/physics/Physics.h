@@ -9,6 +9,16 @@
 // stay / exit, collision enter / exit), per collider pair, to each collider's object and
 // to its body's object. Handlers may re-layer, move, deactivate and destroy; pairs that
 // end because of that exit exactly once.
+//
+// Pair rules: at least one side must be a body (dynamic or kinematic); between a kinematic
+// body and a static collider or another kinematic body only triggers report. Stay comes at
+// every step after the enter while the pair touches, sleeping bodies included. An exit
+// caused outside a step (a collider disabled, its object deactivated or destroyed, a layer
+// change) is delivered at once; one caused by a handler comes later in the same delivery,
+// or at once when a side is being destroyed right now.
+//
+// Queries report triggers unless asked not to (queriesHitTriggers, default true), the same
+// for Raycast, RaycastAll and SphereCastAll.
 #include <limits>
 #include <vector>
 

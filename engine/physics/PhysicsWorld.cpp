@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
-#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -951,28 +949,16 @@ void PhysicsWorld::Simulate(float dt) {
         return;
     }
     _inSimulate = true;
-    using C = std::chrono::steady_clock;
-    static double ts[4] = {0,0,0,0}; static int n = 0;
-    auto t0 = C::now();
     Sync();
-    auto t1 = C::now();
     if (dt > 0) {
         _processed.clear();
         _touches.clear();
         ++_step;
         _world->stepSimulation(dt, 0, dt);
+        ProcessContacts();
     }
-    auto t2 = C::now();
-    if (dt > 0) ProcessContacts();
-    auto t3 = C::now();
     _inSimulate = false;
     Deliver();
-    auto t4 = C::now();
-    if (_processed.size() < 1000 && _step > 400) {
-    ts[0] += std::chrono::duration<double>(t1-t0).count(); ts[1] += std::chrono::duration<double>(t2-t1).count();
-    ts[2] += std::chrono::duration<double>(t3-t2).count(); ts[3] += std::chrono::duration<double>(t4-t3).count();
-    if (++n % 500 == 0) { int m = n; fprintf(stderr, "sync %.1f step %.1f contacts %.1f deliver %.1f us (processed %zu)\n", ts[0]/m*1e6, ts[1]/m*1e6, ts[2]/m*1e6, ts[3]/m*1e6, _processed.size()); }
-    }
 }
 
 uint64_t PhysicsWorld::SubKey(const ColliderRec* a, const ColliderRec* b) const {

@@ -102,6 +102,44 @@ void MeshRenderer::OnDisable() {
 }
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return List(); }
 
+// SpriteRenderer ------------------------------------------------------------------
+
+SpriteRenderer::SpriteRenderer() {
+    auto m = Material::Create("Unlit/Transparent");
+    m->cullMode = CullMode::Off;
+    set_material(m);
+}
+
+void SpriteRenderer::set_sprite(std::shared_ptr<Sprite> s) {
+    if (s == _sprite) return;
+    _sprite = std::move(s);
+    _quad.reset();
+    if (sharedMaterial) sharedMaterial->mainTexture = _sprite ? _sprite->texture : nullptr;
+}
+
+Color SpriteRenderer::drawColor() const { return _color; }
+
+Mesh* SpriteRenderer::mesh() const {
+    if (!_sprite) return nullptr;
+    if (!_quad || _quadFlipX != flipX || _quadFlipY != flipY) {
+        _quad = std::make_shared<Mesh>("Sprite " + _sprite->name);
+        float w = _sprite->rect.width / _sprite->pixelsPerUnit, h = _sprite->rect.height / _sprite->pixelsPerUnit;
+        float x0 = -_sprite->pivot.x * w, y0 = -_sprite->pivot.y * h;
+        Vector4 uv = _sprite->outerUV();
+        if (flipX) std::swap(uv.x, uv.z);
+        if (flipY) std::swap(uv.y, uv.w);
+        _quad->vertices = {{x0, y0, 0}, {x0, y0 + h, 0}, {x0 + w, y0 + h, 0}, {x0 + w, y0, 0}};
+        _quad->normals.assign(4, Vector3(0, 0, -1));
+        _quad->uv = {{uv.x, uv.y}, {uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}};
+        _quad->triangles = {0, 1, 2, 0, 2, 3};
+        _quad->RecalculateBounds();
+        _quad->MarkChanged();
+        _quadFlipX = flipX;
+        _quadFlipY = flipY;
+    }
+    return _quad.get();
+}
+
 // Light -----------------------------------------------------------------------
 
 const std::vector<Light*>& Light::allLights() { return Lights(); }

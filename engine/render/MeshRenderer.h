@@ -11,6 +11,7 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 
@@ -33,10 +34,10 @@ public:
     void SetColorOverride(const Color& c) { _colorOverride = c; }
     void ClearColorOverride() { _colorOverride.reset(); }
     const std::optional<Color>& colorOverride() const { return _colorOverride; }
-    Color drawColor() const;
+    virtual Color drawColor() const;
 
     // The mesh of the MeshFilter on the same object.
-    Mesh* mesh() const;
+    virtual Mesh* mesh() const;
     // World-space box of the mesh.
     Bounds bounds() const;
     // In the main camera's view at the last visibility pass.
@@ -65,6 +66,27 @@ private:
     mutable size_t _listenerComponentCount = 0;
     mutable bool _listener = false;
     int _slot = -1;
+};
+
+// A sprite in the 3D scene: a quad in the object's x-y plane, sprite-sized (pixels per
+// unit), drawn unlit and alpha blended in the sprite's colour.
+class SpriteRenderer : public MeshRenderer {
+public:
+    SpriteRenderer();
+    std::shared_ptr<Sprite> sprite() const { return _sprite; }
+    void set_sprite(std::shared_ptr<Sprite> s);
+    Color color() const { return _color; }
+    void set_color(const Color& c) { _color = c; }
+    bool flipX = false, flipY = false;
+
+    Color drawColor() const override;
+    Mesh* mesh() const override;
+
+private:
+    std::shared_ptr<Sprite> _sprite;
+    Color _color = Color::white();
+    mutable std::shared_ptr<Mesh> _quad;
+    mutable bool _quadFlipX = false, _quadFlipY = false;
 };
 
 }  // namespace engine

@@ -6,11 +6,16 @@
 
 #include "engine/core/GameObject.h"
 
+namespace engine {
+class Camera;
+class RectTransform;
+}  // namespace engine
+
 class AdManager : public engine::MonoBehaviour {
 public:
     // Inspector fields nothing reads.
-    engine::Ref<engine::GameObject> mainCamera;
-    engine::Ref<engine::Transform> crossPromoTransform;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::RectTransform> crossPromoTransform;
 
     void Awake() override;
 

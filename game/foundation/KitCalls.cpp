@@ -5,6 +5,13 @@
 namespace KitCalls {
 namespace {
 
+bool IsIntList(const Properties& v) {
+    if (!v.is_array()) return false;
+    for (const auto& e : v)
+        if (!e.is_number_integer() || e.get<int64_t>() < INT32_MIN || e.get<int64_t>() > INT32_MAX) return false;
+    return true;
+}
+
 kit::Properties ToKit(const Properties& in) {
     kit::Properties out;
     if (!in.is_object()) return out;
@@ -15,8 +22,11 @@ kit::Properties ToKit(const Properties& in) {
             int64_t i = v.get<int64_t>();
             if (i >= INT32_MIN && i <= INT32_MAX) out.push_back({it.key(), static_cast<int>(i)});
             else out.push_back({it.key(), static_cast<long long>(i)});
-        } else if (v.is_number_float()) out.push_back({it.key(), v.get<float>()});
-        else if (v.is_string()) out.push_back({it.key(), v.get<std::string>()});
+        } else if (v.is_number_float()) {
+            // The map keeps every real number as a double; narrowing it would lose digits of the masses.
+            out.push_back({it.key(), v.get<double>()});
+        } else if (v.is_string()) out.push_back({it.key(), v.get<std::string>()});
+        else if (IsIntList(v)) out.push_back({it.key(), v.get<std::vector<int32_t>>()});
         else out.push_back({it.key(), v.dump()});
     }
     return out;

@@ -9,7 +9,9 @@
 
 namespace KitCalls {
 
-using Properties = nlohmann::ordered_json;  // property name to value, in order
+// Property name to value, in order. Real numbers reach the kit as doubles (the map cannot
+// tell a float from a double) and lists of ints as int lists.
+using Properties = nlohmann::ordered_json;
 
 // The kit's initialisation-finished event (raised once; a late handler is never called).
 uint64_t SubscribeInitFinished(std::function<void()> handler);

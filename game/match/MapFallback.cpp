@@ -9,5 +9,6 @@ void MapFallback::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* other = collision.gameObject;
     if (!other && collision.collider) other = collision.collider->gameObject();
     if (!other || !other->CompareTag(FallingObject::TAG)) return;
-    if (auto* behaviour = other->GetComponent<FallingObjectBehaviour>()) behaviour->ForceDisableObject();
+    // The tag sits on the collider's object, which may be a part under the object's root.
+    if (auto* behaviour = other->GetComponentInParent<FallingObjectBehaviour>()) behaviour->ForceDisableObject();
 }

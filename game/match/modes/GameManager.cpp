@@ -31,6 +31,7 @@
 #include "game/match/UICounter.h"
 #include "game/match/UIDeath.h"
 #include "game/match/UIFloatingText.h"
+#include "game/match/UIFrenzyPanel.h"
 #include "game/match/UIIndicatorManager.h"
 #include "game/match/UILoading.h"
 #include "game/match/UIRealTimeRanking.h"
@@ -285,6 +286,11 @@ void GameManager::GameStart() {
             ui->references.eventScore->SetActive(true);
         if (UICounter* k = ui->KillCounterComponent()) k->gameObject()->SetActive(true);
         if (UIRealTimeRanking* r = ui->RankingComponent()) r->gameObject()->SetActive(true);
+        const BlackVorlConfig& power = MatchTuning::BlackVorl();
+        if ((power.FrenzyModeEnabled || power.ChaseModeEnabled) && ui->references.frenzyPanel) {
+            ui->references.frenzyPanel->gameObject()->SetActive(true);
+            ui->references.frenzyPanel->Show();
+        }
     }
     Ref<Object> owner(this);
     StartCoroutine(_clock.Run(*this, owner));

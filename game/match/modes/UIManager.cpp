@@ -14,6 +14,7 @@
 #include "game/match/UICounter.h"
 #include "game/match/UIDeath.h"
 #include "game/match/UIFloatingText.h"
+#include "game/match/UIFrenzyPanel.h"
 #include "game/match/UIIndicatorManager.h"
 #include "game/match/UILoading.h"
 #include "game/match/UIRealTimeRanking.h"
@@ -86,7 +87,7 @@ void UIManager::OnGameInit() {
     SetActive(references.timer, false);
     SetActive(references.eventScore.get(), false);
     SetActive(references.killCounter, false);
-    SetActive(references.frenzyPanel.get(), false);
+    SetActive(references.frenzyPanel, false);
 }
 
 void UIManager::OnGameStart() {

@@ -8,6 +8,7 @@ namespace engine {
 class Text;
 }
 class UIDeath;
+class UIFrenzyPanel;
 class UITutorial;
 class UICountdown;
 class UIRealTimeRanking;
@@ -33,7 +34,7 @@ public:
         engine::Ref<UIRealTimeRanking> ranking;
         engine::Ref<UITimer> timer;
         engine::Ref<UICounter> killCounter;
-        engine::Ref<engine::GameObject> frenzyPanel;  // shown once power modes exist
+        engine::Ref<UIFrenzyPanel> frenzyPanel;
         engine::Ref<UIIndicatorManager> indicators;
         engine::Ref<UIFloatingText> floatingText;
         engine::Ref<UIRemainingTime> remainingTimeAlert;

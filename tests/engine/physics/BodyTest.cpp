@@ -171,3 +171,30 @@ TEST_F(Bodies, StaticTriangleMeshCarriesAConvexHullBody) {
     Steps(150);
     EXPECT_NEAR(rock->transform()->position().y, 0.5f, 0.05f);
 }
+
+TEST_F(Bodies, MovingAStaticColliderAwayWakesWhatRestedOnIt) {
+    auto* floor = Floor();
+    auto* box = Make("Box", {0, 0.5f, 0});
+    AddBox(box, {1, 1, 1});
+    auto* rb = AddBody(box);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    floor->transform()->set_position({0, -10, 0});
+    Steps(10);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_LT(box->transform()->position().y, 0.3f);
+}
+
+TEST_F(Bodies, ADynamicBodyWithOnlyATriggerFallsAndItsTriggerFollows) {
+    auto* wall = Make("Marker", {0, -2, 0});
+    AddBox(wall, {4, 0.2f, 4});
+    std::vector<std::string> j;
+    auto* probe = Make("Probe", {0, 0, 0});
+    AddSphere(probe, 0.3f, true);
+    AddBody(probe);
+    Record(probe, j);
+    Steps(40);  // 0.8 s: about 3 m down, through the marker plate
+    EXPECT_LT(probe->transform()->position().y, -2.5f);
+    EXPECT_EQ(Count(j, "Probe.enter:Marker"), 1);
+    EXPECT_EQ(Count(j, "Probe.exit:Marker"), 1);
+}

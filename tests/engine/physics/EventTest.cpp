@@ -454,3 +454,18 @@ TEST_F(Events, ObjectsGoWhateverTheOrderOfTheirComponents) {
     EXPECT_EQ(Physics::stats().contactPairs, 0);
     EXPECT_EQ(Physics::stats().collisionObjects, 1);
 }
+
+TEST_F(Events, CollisionExitWhenABodyLeavesTheGround) {
+    Floor();
+    auto* ball = Make("Ball", {0, 0.5f, 0});
+    AddSphere(ball, 0.5f);
+    auto* rb = AddBody(ball);
+    Record(ball, j);
+    Steps(5);
+    ASSERT_EQ(Count(j, "Ball.hit:Floor"), 1);
+    rb->set_velocity({0, 8, 0});
+    Steps(10);
+    EXPECT_EQ(Count(j, "Ball.part:Floor"), 1);
+    Steps(100);  // back down
+    EXPECT_EQ(Count(j, "Ball.hit:Floor"), 2);
+}

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 
 using namespace engine;
 
@@ -192,4 +193,20 @@ TEST_F(RenderTest, ParticlesEmitBurstAndDie) {
     ps->maxParticles = 4;
     ps->Emit(10);
     EXPECT_EQ(ps->particleCount(), 4);
+}
+
+TEST_F(RenderTest, SpriteRendererIsASpriteSizedQuad) {
+    auto* go = GameObject::Create("Sprite");
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    EXPECT_EQ(sr->mesh(), nullptr);  // nothing to draw yet
+    sr->set_sprite(Sprite::Circle(64));
+    sr->set_color({1, 0, 0, 0.5f});
+    Mesh* quad = sr->mesh();
+    ASSERT_NE(quad, nullptr);
+    EXPECT_NEAR(quad->bounds.size().x, 0.64f, 1e-5f);
+    EXPECT_NEAR(quad->bounds.size().y, 0.64f, 1e-5f);
+    EXPECT_EQ(sr->drawColor(), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(sr->sharedMaterial->mainTexture, Sprite::Circle(64)->texture);
+    EXPECT_EQ(sr->sharedMaterial->blendMode, BlendMode::Transparent);
+    EXPECT_EQ(MeshRenderer::all().back(), sr);
 }

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
+#include "game/match/MapFallback.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -175,4 +176,26 @@ TEST_F(FallingObjectTest, ABattleRoyaleObjectStandsAgainAtItsPlace33SecondsAfter
     EXPECT_FALSE(fo->IsFalling());
     EXPECT_EQ(listener.calls, (std::vector<bool>{true, false}));
     fo->UnregisterFallingStateListener(&listener);
+}
+
+TEST_F(FallingObjectTest, AnObjectLostOffTheMapIsTakenOutByTheFallbackFloorWithNoVorl) {
+    // Real physics: an object whose collider sits on a child falls onto the floor.
+    class SteppingManager : public StillManager {
+    public:
+        void FixedUpdate() override { engine::Physics::Simulate(engine::Time::deltaTime()); }
+    };
+    GameObject::Destroy(manager->gameObject());
+    Frames(1);
+    auto* stepping = GameObject::Create("Stepping")->AddComponent<SteppingManager>();
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform()->set_position(Vector3(0, -20, 0));
+    floor->AddComponent<engine::BoxCollider>()->set_size(Vector3(50, 2, 50));
+    floor->AddComponent<MapFallback>();
+    FallingObject* fo = MakeObject(Vector3(0, -5, 0));
+    fo->gameObject()->AddComponent<engine::Rigidbody>();
+    Frames(1);
+    fo->transform()->Find("Part")->gameObject()->set_layer(engine::LayerMask::NameToLayer("InVorl1"));
+    Frames(60);
+    EXPECT_EQ(stepping->captures, std::vector<int>{-1});
+    EXPECT_FALSE(engine::Ref<FallingObject>(fo));  // removed at once
 }

@@ -45,6 +45,9 @@ TEST_F(LayerSettings, FallingObjectsDropIntoTheirOwnShaftOnly) {
         EXPECT_TRUE(Meet("InVorl" + n, "AlternateVorl" + n)) << i;
         EXPECT_TRUE(Meet("InVorl" + n, "Vorl" + n)) << i;  // bottom and destroy triggers
         EXPECT_TRUE(Meet("InVorl" + n, "Default")) << i;   // the fall-back floor
+        // Objects falling into one shaft pass through each other instead of piling up
+        // at its mouth.
+        EXPECT_FALSE(Meet("InVorl" + n, "InVorl" + n)) << i;
         for (int j = 0; j < 7; ++j) {
             if (j == i) continue;
             const std::string m = std::to_string(j);

@@ -147,7 +147,7 @@ TEST_F(VorlControllerTest, AutoRunKeepsTheLastMoveAfterARelease) {
     }
 }
 
-TEST_F(VorlControllerTest, PausedMatchTurnsButDoesNotMove) {
+TEST_F(VorlControllerTest, PausedMatchTurnsTheUsersVorlButOnlyTheKeyboardMovesIt) {
     auto* manager = GameObject::Create("Manager")->AddComponent<PausingManager>();
     manager->GameIsPaused = true;
     Steered s = MakeSteered();
@@ -158,6 +158,22 @@ TEST_F(VorlControllerTest, PausedMatchTurnsButDoesNotMove) {
     manager->GameIsPaused = false;
     Frame();
     EXPECT_GT(s.vorl->transform()->position().x, 0.f);
+
+    // The development keyboard does not look at the pause.
+    manager->GameIsPaused = true;
+    engine::GameObject::DestroyImmediate(s.vorl->gameObject());
+    Stick(0, 0);
+    GameObject* root = GameObject::Create("KeyboardVorl");
+    auto* vorl = root->AddComponent<Vorl>();
+    auto* keys = root->AddComponent<VorlKeyboardController>();
+    keys->SetCanMove(true);
+    vorl->SetLevel(1);
+    engine::Input::InjectKey(engine::KeyCode::UpArrow, true);
+    Frame();
+    Frame();
+    engine::Input::InjectKey(engine::KeyCode::UpArrow, false);
+    EXPECT_GT(vorl->transform()->position().z, 0.f);
+    EXPECT_NEAR(Yaw(vorl), 0.f, 0.01f);
 }
 
 TEST_F(VorlControllerTest, SlidesAlongAWallInsteadOfEnteringIt) {

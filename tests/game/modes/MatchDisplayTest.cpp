@@ -308,3 +308,48 @@ TEST_F(ScreensTest, LeaderboardRowsShowScoresStarsAndTheUsersRowAndHideTheRest) 
     EXPECT_FALSE(board->eventGroup->interactable) << "no event offer without the live event";
     EXPECT_FLOAT_EQ(board->ranks[6].canvasGroup->alpha, 1.f);
 }
+
+#include "game/match/ChestIndicator.h"
+
+TEST_F(DisplayTest, ChestIconHidesOnScreenAndClampsToTheEdgesOtherwiseAlsoBehindTheCamera) {
+    auto* chest = GameObject::Create("Chest")->AddComponent<ChestIndicator>();
+    const float w = 540, h = 960;
+    EXPECT_FALSE(chest->Place({0.5f, 0.5f, 10}, w, h).visible);
+    auto right = chest->Place({1.4f, 0.5f, 10}, w, h);
+    ASSERT_TRUE(right.visible);
+    EXPECT_FLOAT_EQ(right.position.x, w - 50);
+    EXPECT_FLOAT_EQ(right.position.y, h * 0.5f);
+    EXPECT_FLOAT_EQ(right.position.z, 0);
+    // Behind the camera, on the left of the view: shown on the right edge.
+    auto behind = chest->Place({0.2f, 0.5f, -4}, w, h);
+    ASSERT_TRUE(behind.visible);
+    EXPECT_FLOAT_EQ(behind.position.x, w - 50);
+    // Behind and dead centre: no positive divisor is left; still placed at an edge.
+    auto centre = chest->Place({1.f, 1.f, -4}, w, h);
+    ASSERT_TRUE(centre.visible);
+    EXPECT_FLOAT_EQ(centre.position.x, 50);
+    EXPECT_FLOAT_EQ(centre.position.y, 50);
+}
+
+#include "game/match/UIFrenzyPanel.h"
+
+TEST_F(DisplayTest, FrenzyPanelMarksKillsAndHidesThemDuringTheFrenzy) {
+    auto* panel = GameObject::Create("Frenzy")->AddComponent<UIFrenzyPanel>();
+    for (int i = 0; i < UIFrenzyPanel::KILL_ITEMS; ++i) {
+        UIFrenzyPanel::KillItem k;
+        k.root = GameObject::Create("Kill", panel->transform());
+        k.mark = k.root->AddComponent<Image>();
+        panel->frenzyKillListItems.push_back(k);
+    }
+    panel->Show();  // no tuning loader: nothing changes
+    EXPECT_FALSE(panel->IsFrenzyMode);
+    panel->OnEndFrenzyMode();
+    for (auto& k : panel->frenzyKillListItems) EXPECT_TRUE(k.root->activeSelf());
+    panel->OnKilledOpponent(2);
+    EXPECT_EQ(panel->frenzyKillListItems[1].mark->color(), panel->killedColor);
+    EXPECT_EQ(panel->frenzyKillListItems[0].mark->color(), panel->emptyColor);
+    panel->OnKilledOpponent(4);  // past the marks: ignored
+    panel->OnStartFrenzyMode();
+    for (auto& k : panel->frenzyKillListItems) EXPECT_FALSE(k.root->activeSelf());
+    EXPECT_EQ(panel->lastTrigger, "StartFrenzy");
+}

@@ -155,6 +155,17 @@ TEST_F(TimedMatchTest, SpawnsTheUserAndSixBotsAndCountsDownToTheStart) {
     EXPECT_FLOAT_EQ(CameraManager::Instance->references.smoothFollow->distance, 13) << "level-1 distance from the start";
 }
 
+TEST_F(TimedMatchTest, BiggerStartBeginsAtLevelTwoWithItsCameraDistanceForThisMatchOnly) {
+    App::Instance()->enableBigStart = true;
+    StartMatch();
+    Vorl* user = gm->CurrentVorl();
+    EXPECT_EQ(user->Level(), 2);
+    auto d = vorl::defaultgame::TimedMatchRules::CameraDistance(Vorl::VorlModeEnum::NormalMode, 2);
+    EXPECT_FLOAT_EQ(CameraManager::Instance->references.smoothFollow->distance, d->first);
+    EXPECT_FLOAT_EQ(CameraManager::Instance->references.smoothFollow->height, d->second);
+    EXPECT_FALSE(App::Instance()->enableBigStart) << "the next match starts normally unless paid again";
+}
+
 TEST_F(TimedMatchTest, CapturesAndKillsScore) {
     StartMatch();
     Vorl* user = gm->CurrentVorl();
@@ -238,4 +249,32 @@ TEST_F(TimedMatchTest, ReviveVideoNotWatchedEndsTheMatchAsEatenAndWatchedRespawn
     user->Die(true);
     death->CALLBACK_WatchRVToRevive();
     EXPECT_TRUE(gm->HasGameEnded());
+}
+
+#include "game/match/modes/AutopilotController.h"
+#include "game/match/modes/ModeLauncher.h"
+
+namespace {
+class TimedAutopilotTest : public TimedMatchTest {
+protected:
+    void SetUp() override {
+        ModeLauncher::SetAutopilot(true);
+        TimedMatchTest::SetUp();
+    }
+    void TearDown() override {
+        TimedMatchTest::TearDown();
+        ModeLauncher::SetAutopilot(false);
+    }
+};
+}  // namespace
+
+TEST_F(TimedAutopilotTest, TheUsersVorlIsSteeredByABotBrainButStaysTheUser) {
+    StartMatch();
+    Vorl* user = gm->CurrentVorl();
+    ASSERT_NE(user, nullptr);
+    EXPECT_NE(user->GetComponent<AutopilotController>(), nullptr);
+    EXPECT_EQ(user->GetComponent<VorlJoystickController>(), nullptr);
+    Seconds(1);
+    EXPECT_FALSE(user->IsBot());
+    EXPECT_TRUE(user->IsLocalPlayer());
 }

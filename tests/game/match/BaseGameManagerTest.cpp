@@ -1,0 +1,122 @@
+// What every mode's manager shares: the loading tips, the mass of the currency variant,
+// the doubled reward and the ways out when no ad facade is there.
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "MatchFixture.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "game/match/FallingObject.h"
+#include "game/match/FallingObjectBehaviour.h"
+#include "engine/ui/Canvas.h"
+#include "game/match/BaseUIManager.h"
+#include "game/match/StringDatabase.h"
+#include "game/match/Vorl.h"
+
+using engine::GameObject;
+
+namespace {
+
+class PlainManager : public BaseGameManager {
+public:
+    void RegisterFallingObject(FallingObject*) override {}
+    void UnregisterFallingObject(FallingObject*) override {}
+    void ProcessKill(int, int) override {}
+    void Seat(Vorl* user) {
+        AddVorl(user);
+        SetCurrentVorl(user);
+    }
+    void SetReward(int r) { _reward = r; }
+};
+
+}  // namespace
+
+class BaseGameManagerTest : public MatchTest {
+protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("vorl_match_prefs_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        engine::PlayerPrefs::Open(dir.string());
+        manager = GameObject::Create("Manager")->AddComponent<PlainManager>();
+    }
+    void TearDown() override {
+        MatchTest::TearDown();
+        engine::PlayerPrefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    PlainManager* manager = nullptr;
+};
+
+TEST_F(BaseGameManagerTest, TipsComeInListOrderOnceThenAtRandom) {
+    const auto& tips = StringDatabase::LIST_TIPS;
+    engine::PlayerPrefs::SetInt("TIPS", 4);
+    EXPECT_EQ(manager->GetRandomTips(), tips[4]);  // the fifth match shows the fifth tip
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TIPS"), 5);
+    engine::PlayerPrefs::SetInt("TIPS", static_cast<int>(tips.size()));
+    for (int i = 0; i < 20; ++i) {
+        const std::string tip = manager->GetRandomTips();
+        EXPECT_NE(std::find(tips.begin(), tips.end(), tip), tips.end());
+    }
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("TIPS"), static_cast<int>(tips.size()));
+}
+
+TEST_F(BaseGameManagerTest, MassCountsOnlyTheUsersSwallowsInTheCurrencyVariant) {
+    MatchTuning::Standing().currencyConfig.UseCurrency = true;
+    MatchTuning::Standing().currencyConfig.sizeMultiplier = 2.5;
+    GameObject* userObject = GameObject::Create("User");
+    Vorl* user = userObject->AddComponent<Vorl>();
+    user->SetPlayerId(0);
+    manager->Seat(user);
+    GameObject* thing = GameObject::Create("Thing");
+    auto* fo = thing->AddComponent<FallingObject>();
+    fo->SetPoints(4);
+    auto* fob = thing->AddComponent<DestroyableFallingObject>();
+    fob->SetFallingObject(fo);
+    manager->ProcessCapture(fob, 0);
+    manager->ProcessCapture(fob, 3);   // a bot
+    manager->ProcessCapture(fob, -1);  // lost off the map
+    EXPECT_DOUBLE_EQ(manager->MassCollected(), 10.0);
+    MatchTuning::Standing().currencyConfig.UseCurrency = false;
+    manager->ProcessCapture(fob, 0);
+    EXPECT_DOUBLE_EQ(manager->MassCollected(), 10.0);
+}
+
+TEST_F(BaseGameManagerTest, WithoutAnAdFacadeTheDoubledRewardIsNotPaidAndTheWayHomeGoesOn) {
+    engine::SceneManager::RegisterScene(1, "Home", [](engine::Scene&) { GameObject::Create("HomeMarker"); });
+    manager->SetReward(20);
+    manager->LoadHomeWithRewarded();  // no video, so no second payment
+    EXPECT_EQ(manager->Reward(), 20);
+    Frames(2);
+    EXPECT_NE(GameObject::Find("HomeMarker"), nullptr);
+}
+
+TEST_F(BaseGameManagerTest, AContinueButtonLeavesOnlyOnceTheFadeHasCompleted) {
+    engine::SceneManager::RegisterScene(1, "Home", [](engine::Scene&) { GameObject::Create("HomeMarker"); });
+    auto* ui = GameObject::Create("Screen")->AddComponent<BaseUIManager>();
+    ui->blackScreen = GameObject::Create("Black")->AddComponent<engine::CanvasGroup>();
+    ui->gameRoot = GameObject::Create("GameRoot");
+    EXPECT_EQ(BaseUIManager::BaseInstance.get(), ui);
+
+    ui->CALLBACK_BUTTON_ReloadGame();
+    Frames(4);  // 0.13 s: still fading
+    EXPECT_EQ(GameObject::Find("HomeMarker"), nullptr);
+    EXPECT_LT(ui->blackScreen->alpha, 1.f);
+    Frames(4);
+    EXPECT_NE(GameObject::Find("HomeMarker"), nullptr);
+}
+
+TEST_F(BaseGameManagerTest, ExtraTimeBringsTheInterfaceBackOnlyWhenTimeWasAdded) {
+    auto* ui = GameObject::Create("Screen")->AddComponent<BaseUIManager>();
+    ui->gameRoot = GameObject::Create("GameRoot");
+    int seconds = 0;
+    ui->extraTimeUI = [&seconds](std::function<void(int)> closed) { closed(seconds); };
+    for (int added : {15, 0}) {
+        seconds = added;
+        int told = -1;
+        ui->ShowExtraTime([&told](int s) { told = s; });
+        EXPECT_EQ(told, added);
+        EXPECT_EQ(ui->gameRoot->activeSelf(), added > 0) << added;
+    }
+}

@@ -1,0 +1,119 @@
+// The collider under the city takes swallowable objects that fell off the map out of play.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/ProjectSettings.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/match/BaseGameManager.h"
+#include "game/match/FallingObject.h"
+#include "game/match/FallingObjectBehaviour.h"
+#include "game/match/MapFallback.h"
+#include "tests/game/foundation/FoundationFixture.h"
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// Steps the physics world as a running match does and writes the captures down.
+class FallbackMatch : public BaseGameManager {
+public:
+    void RegisterFallingObject(FallingObject* fo) override {
+        FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>();
+        if (!fob) fob = fo->gameObject()->AddComponent<DestroyableFallingObject>();
+        fob->SetGameManager(this);
+        fob->SetFallingObject(fo);
+        AddFallingObject(fob);
+    }
+    void UnregisterFallingObject(FallingObject*) override {}
+    void ProcessCapture(FallingObjectBehaviour*, int vorlId) override { captures.push_back(vorlId); }
+    void ProcessKill(int, int) override {}
+    std::vector<int> captures;
+};
+
+// A 1 m box body; its collider on the root or on a part under it.
+GameObject* Body(const std::string& name, const Vector3& at, bool colliderOnPart) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->set_position(at);
+    GameObject* holder = colliderOnPart ? GameObject::Create("Part", go->transform()) : go;
+    holder->AddComponent<engine::BoxCollider>();
+    go->AddComponent<engine::Rigidbody>();
+    return go;
+}
+
+}  // namespace
+
+class MapFallbackTest : public FoundationTest {
+protected:
+    FallbackMatch* match = nullptr;
+    void SetUp() override {
+        FoundationTest::SetUp();
+        engine::Physics::Reset();
+        ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
+                                                          "/content/settings/ProjectSettings.json"));
+        BaseGameManager::Instance.reset();
+        match = GameObject::Create("Match")->AddComponent<FallbackMatch>();
+        GameObject* floor = GameObject::Create("MapFallback");
+        floor->transform()->set_position(Vector3(0, -20, 0));
+        floor->AddComponent<engine::BoxCollider>()->set_size(Vector3(200, 2, 200));
+        floor->AddComponent<MapFallback>();
+    }
+    void TearDown() override {
+        FoundationTest::TearDown();
+        BaseGameManager::Instance.reset();
+        engine::Physics::Reset();
+        engine::ProjectSettings::ResetToDefaults();
+    }
+};
+
+TEST_F(MapFallbackTest, OnlySwallowableObjectsThatLandOnItAreTakenOutOfPlay) {
+    struct Case {
+        const char* name;
+        std::function<GameObject*(const Vector3&)> make;
+        bool takenOut;
+    } cases[] = {
+        {"swallowable object",
+         [](const Vector3& at) {
+             engine::World::Batch batch;
+             GameObject* go = Body("Crate", at, false);
+             go->AddComponent<FallingObject>();
+             return go;
+         },
+         true},
+        {"swallowable object whose collider is a part",
+         [](const Vector3& at) {
+             engine::World::Batch batch;
+             GameObject* go = Body("Car", at, true);
+             go->AddComponent<FallingObject>();
+             return go;
+         },
+         true},
+        {"untagged body", [](const Vector3& at) { return Body("Rock", at, false); }, false},
+        {"tagged body with nothing to take it out",
+         [](const Vector3& at) {
+             GameObject* go = Body("Loose", at, false);
+             go->set_tag(FallingObject::TAG);
+             return go;
+         },
+         false},
+    };
+    float x = -60;
+    for (const Case& c : cases) {
+        match->captures.clear();
+        engine::Ref<GameObject> body(c.make(Vector3(x, -15, 0)));
+        x += 30;
+        Frames(60);  // two seconds: it lands and, when it stays, comes to rest on the floor
+        if (c.takenOut) {
+            EXPECT_EQ(match->captures, std::vector<int>{-1}) << c.name;  // captured by no vorl
+            EXPECT_FALSE(body) << c.name;
+        } else {
+            EXPECT_TRUE(match->captures.empty()) << c.name;
+            ASSERT_TRUE(body) << c.name;
+            EXPECT_NEAR(body->transform()->position().y, -18.5f, 0.1f) << c.name;
+        }
+    }
+}

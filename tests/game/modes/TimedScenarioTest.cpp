@@ -1,0 +1,95 @@
+// A whole timed match, booted like the game and played by the autopilot, headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <set>
+#include <vector>
+#include <string>
+
+#include "engine/storage/PlayerPrefs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+GameRun RunGame(const std::string& args) {
+    std::string cmd = std::string(VORL_BINARY_DIR) + "/apps/vorl " + args + " 2>/dev/null";
+    GameRun r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+}  // namespace
+
+TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
+    const std::string dir = (fs::temp_directory_path() / (std::string("vorl-timed-").append(std::to_string(::getpid())))).string();
+    fs::remove_all(dir);
+    // Boot and loading take a few seconds; the match itself 120 s, then the game-over screen.
+    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 150 --seed 7 --report - --data-dir " + dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+
+    // Booted, went home, started the match and stayed on its game-over screen.
+    std::vector<std::string> scenes = j["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 3u);
+    EXPECT_EQ(scenes[1], "Home");
+    EXPECT_EQ(scenes[2], "GameTimer");
+    EXPECT_EQ(std::count(scenes.begin(), scenes.end(), "Home"), 1) << "no way home was taken";
+
+    ASSERT_EQ(j["matches"].size(), 1u) << r.out;
+    const auto& m = j["matches"][0];
+    EXPECT_EQ(m["mode"], "Timer");
+    EXPECT_NEAR(m["seconds"].get<double>(), 120.0, 1.0);
+    ASSERT_EQ(m["players"].size(), 7u);
+    std::set<int> places, ids;
+    int bots = 0, previous = 1 << 30;
+    for (auto& p : m["players"]) {
+        places.insert(p["place"].get<int>());
+        ids.insert(p["id"].get<int>());
+        bots += p["bot"].get<bool>() ? 1 : 0;
+        EXPECT_LE(p["points"].get<int>(), previous) << "ranked by points";
+        previous = p["points"].get<int>();
+        if (p["bot"].get<bool>()) {
+            EXPECT_FALSE(p["botLevel"].get<std::string>().empty());
+        }
+    }
+    EXPECT_EQ(places.size(), 7u);
+    EXPECT_EQ(ids, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(bots, 6);
+
+    const int userPlace = m["userPlace"].get<int>();
+    const int stars[] = {20, 10, 5, 2, 2, 1, 1};
+    ASSERT_GE(userPlace, 0);
+    ASSERT_LT(userPlace, 7);
+    EXPECT_EQ(m["stars"].get<int>(), stars[userPlace]);
+    int userPoints = 0;
+    for (auto& p : m["players"])
+        if (p["id"] == 0) userPoints = p["points"].get<int>();
+    EXPECT_GT(userPoints, 0) << "the autopilot swallows things";
+    // The stars went into the player's experience at once.
+    EXPECT_EQ(j["playerData"]["xp"].get<int>(), stars[userPlace]);
+    EXPECT_EQ(m["bestScore"].get<double>(), userPoints);
+
+    // The best score is in the preferences file on disk.
+    engine::PlayerPrefs::Open(dir);
+    const std::string best = engine::PlayerPrefs::GetString("d2", "");
+    engine::PlayerPrefs::Close();
+    EXPECT_NE(best.find(std::string("CityTimer_").append(std::to_string(userPoints))), std::string::npos) << best;
+    fs::remove_all(dir);
+}
