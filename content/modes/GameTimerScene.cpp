@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/LocalizationManager.h"
@@ -235,10 +236,16 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     frenzy->SetActive(false);
     ui->references.frenzyPanel = panel;
 
-    GameObject* joystick = Node("Joystick", r, {0.5f, 0}, {0.5f, 0}, {0, 170}, {240, 240});
-    Box(joystick, Color(1, 1, 1, 0.18f), Sprite::Circle());
-    GameObject* knob = Node("Knob", joystick->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    Box(knob, Color(1, 1, 1, 0.5f), Sprite::Circle());
+    // The whole screen under the buttons takes the finger; the ring waits at the bottom between touches.
+    Joystick* stick = Joystick::Create(r);
+    stick->transform()->SetAsFirstSibling();
+    stick->visibleAtRest = true;
+    if (RectTransform* ring = stick->background.get()) {
+        ring->set_anchorMin({0.5f, 0});
+        ring->set_anchorMax({0.5f, 0});
+        ring->set_anchoredPosition({0, 170});
+    }
+    GameObject* joystick = stick->gameObject();
     ui->Joystick = joystick;
 }
 

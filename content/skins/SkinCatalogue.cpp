@@ -170,7 +170,9 @@ const std::vector<std::shared_ptr<SkinParameters>>& Catalogue() {
             s->skinTemplate = SkinPrefab(r.name, r.look);
             s->mainColor = r.main;
             s->shadowColor = r.shadow;
-            s->rankingColor = r.main;
+            // The user's ranking line is drawn on the main colour: its text must stand out.
+            const float luminance = 0.299f * r.main.r + 0.587f * r.main.g + 0.114f * r.main.b;
+            s->rankingColor = luminance > 0.7f ? Color(0.1f, 0.1f, 0.1f, 1) : Color::white();
             s->botRankingColor = Color::Lerp(r.main, Color::white(), 0.35f);
             s->xpCircleColor = r.xpCircle;
             s->triangleDirectionColor = r.triangle;

@@ -77,8 +77,14 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::NotifyHierarchy() {
-    for (auto& c : _components)
-        if (c->_flags & CB_Hierarchy) c->OnTransformParentChanged();
+    // Descendants hear it too: their place in the hierarchy changed with this object's.
+    Ref<GameObject> self(this);
+    for (size_t i = 0; i < _components.size(); ++i)
+        if (_components[i]->_flags & CB_Hierarchy) _components[i]->OnTransformParentChanged();
+    if (!self) return;
+    std::vector<Ref<Transform>> kids(_transform->children().begin(), _transform->children().end());
+    for (auto& k : kids)
+        if (Transform* t = k.get()) t->gameObject()->NotifyHierarchy();
 }
 
 void GameObject::MoveToScene(Scene* s) {

@@ -34,8 +34,21 @@ Joystick* Joystick::Create(Transform* parent, float d) {
 }
 
 void Joystick::Start() {
-    if (floating)
-        if (RectTransform* bg = background.get()) bg->gameObject()->SetActive(false);
+    if (RectTransform* bg = background.get()) {
+        _restAnchorMin = bg->anchorMin();
+        _restAnchorMax = bg->anchorMax();
+        _restPosition = bg->anchoredPosition();
+    }
+    Rest();
+}
+
+void Joystick::Rest() {
+    RectTransform* bg = background.get();
+    if (!floating || !bg) return;
+    bg->set_anchorMin(_restAnchorMin);
+    bg->set_anchorMax(_restAnchorMax);
+    bg->set_anchoredPosition(_restPosition);
+    bg->gameObject()->SetActive(visibleAtRest);
 }
 
 void Joystick::OnPointerDown(PointerEventData& e) {
@@ -76,8 +89,7 @@ void Joystick::OnPointerUp(PointerEventData&) {
     _pressed = false;
     _input = Vector2(0);
     if (RectTransform* h = handle.get()) h->set_anchoredPosition(Vector2(0));
-    if (floating)
-        if (RectTransform* bg = background.get()) bg->gameObject()->SetActive(false);
+    Rest();
     Publish();
 }
 

@@ -19,6 +19,7 @@ public:
     float handleRange = 1.f;        // knob travel, in ring radii
     float deadZone = 0.f;           // offsets below this (0..1) read as 0
     bool floating = true;           // the ring appears where the finger goes down
+    bool visibleAtRest = false;     // floating: between touches the ring waits at its place, as a hint
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
 
@@ -38,6 +39,8 @@ public:
 
 private:
     void Publish();
+    void Rest();
+    Vector2 _restAnchorMin{0.5f}, _restAnchorMax{0.5f}, _restPosition{0};
     Vector2 _input{0};
     bool _pressed = false;
 };

@@ -223,6 +223,12 @@ void BaseGameManager::LoadHomeWithRewarded() {
                 if (m->gameModeId == "Event") {
                     int v = 0;
                     if (MatchLinks::flatConfigInt && MatchLinks::flatConfigInt("bonus_reward_multiplier", v)) multiplier = v;
+                    // Below 1 the extra reward would be negative and take stars away.
+                    if (multiplier < 1) {
+                        engine::Log::Warning("<color=orange>BaseGameManager:LoadHomeWithRewarded</color> "
+                                             "bonus_reward_multiplier " + std::to_string(multiplier) + " is below 1; using 1");
+                        multiplier = 1;
+                    }
                     m->_reward *= multiplier - 1;
                 }
                 if (MatchLinks::rewardWheelResults) MatchLinks::rewardWheelResults(completed ? multiplier : 1);

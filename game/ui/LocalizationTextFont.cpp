@@ -22,8 +22,11 @@ engine::Font* FontAssets::Find(const std::string& name) {
     if (name.empty()) return nullptr;
     auto it = Registered().find(name);
     if (it != Registered().end()) return it->second;
+    // The game's font carries Droid Sans Fallback behind DejaVu Sans, so it is the font
+    // the shipped tables name for the CJK languages.
     engine::Font* standard = engine::Font::Default();
-    return standard && standard->name() == name ? standard : nullptr;
+    if (standard && (standard->name() == name || name == CJK_FALLBACK)) return standard;
+    return nullptr;
 }
 
 void FontAssets::Clear() { Registered().clear(); }

@@ -15,8 +15,9 @@ class Text;
 // The fonts that a table entry can name as its asset.
 class FontAssets {
 public:
+    static constexpr const char* CJK_FALLBACK = "DroidSansFallback";
     static void Register(const std::string& name, engine::Font* font);
-    // Null when no font has that name.
+    // Null when no font has that name. The game's own font answers to its name and to CJK_FALLBACK.
     static engine::Font* Find(const std::string& name);
     static void Clear();
 };

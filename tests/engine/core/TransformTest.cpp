@@ -60,3 +60,19 @@ TEST_F(Transforms, DeactivatingAParentDeactivatesChildrenInHierarchyOnly) {
     p->SetActive(true);
     EXPECT_TRUE(c->activeInHierarchy());
 }
+
+TEST_F(Transforms, ReparentingTellsTheMovedObjectAndEveryDescendant) {
+    struct Listener : Component {
+        int calls = 0;
+        void OnTransformParentChanged() override { ++calls; }
+    };
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a->transform());
+    auto* c = GameObject::Create("c", b->transform());
+    auto* lb = b->AddComponent<Listener>();
+    auto* lc = c->AddComponent<Listener>();
+    auto* newParent = GameObject::Create("p");
+    b->transform()->SetParent(newParent->transform());
+    EXPECT_EQ(lb->calls, 1);
+    EXPECT_EQ(lc->calls, 1);
+}

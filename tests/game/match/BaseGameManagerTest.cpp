@@ -12,6 +12,8 @@
 #include "game/match/BaseUIManager.h"
 #include "game/match/StringDatabase.h"
 #include "game/match/Vorl.h"
+#include "game/match/MatchLinks.h"
+#include "game/foundation/KitCalls.h"
 
 using engine::GameObject;
 
@@ -119,4 +121,25 @@ TEST_F(BaseGameManagerTest, ExtraTimeBringsTheInterfaceBackOnlyWhenTimeWasAdded)
         EXPECT_EQ(told, added);
         EXPECT_EQ(ui->gameRoot->activeSelf(), added > 0) << added;
     }
+}
+
+TEST_F(BaseGameManagerTest, ABonusMultiplierBelowOneNeverTakesStarsAway) {
+    struct Liveops0 : KitCalls::Backend {
+        std::string Cohort() override { return "liveops0"; }
+    } cohort;
+    KitCalls::SetBackend(&cohort);
+    MatchLinks::flatConfigInt = [](const std::string& key, int& v) {
+        if (key != "bonus_reward_multiplier") return false;
+        v = -1;
+        return true;
+    };
+    engine::SceneManager::RegisterScene(1, "Home", [](engine::Scene&) {});
+    engine::LogCapture log;
+    manager->gameModeId = "Event";
+    manager->SetReward(20);
+    manager->LoadHomeWithRewarded();
+    EXPECT_EQ(manager->Reward(), 0) << "a multiplier of 1 adds nothing, and never a negative reward";
+    EXPECT_TRUE(log.Contains("bonus_reward_multiplier", engine::LogLevel::Warning));
+    MatchLinks::flatConfigInt = nullptr;
+    KitCalls::SetBackend(nullptr);
 }

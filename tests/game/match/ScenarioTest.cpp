@@ -10,6 +10,8 @@
 #include "content/BuildList.h"
 #include "content/match/SandboxGameManager.h"
 #include "content/match/TestMap.h"
+#include "content/match/VorlTemplate.h"
+#include "game/match/VorlTrigger.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -149,3 +151,44 @@ TEST_P(MatchScenario, SwallowsItsPathGrowsThenTakesBiggerObjectsAndASmallerVorl)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stick, MatchScenario, ::testing::Values(0.4f, 0.8f));
+
+// The template's wiring that the rules rely on, for a vorl of layer index 3.
+TEST(VorlTemplate, TriggersSolidsAndLayersAreWhereTheRulesLookForThem) {
+    engine::Log::SetConsole(false);
+    engine::FrameLoop::Reset();
+    engine::Physics::Reset();
+    ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json"));
+    Vorl* v = content::match::SpawnVorl(engine::Vector3(0), 5, 3, false);
+    ASSERT_NE(v, nullptr);
+    const auto& r = v->references;
+    const int triggers = engine::LayerMask::NameToLayer("Vorl3");
+    const int solids = engine::LayerMask::NameToLayer("AlternateVorl3");
+    for (const auto& g : r.triggerObjects) {
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->layer(), triggers) << g->name();
+        auto* c = g->GetComponent<engine::Collider>();
+        ASSERT_NE(c, nullptr) << g->name();
+        EXPECT_TRUE(c->isTrigger()) << g->name();
+    }
+    for (const auto& g : r.colliderObjects) EXPECT_EQ(g->layer(), solids) << g->name();
+    // The swallow trigger two levels below the vorl; the others its children.
+    ASSERT_TRUE(r.fallingObjectTrigger);
+    EXPECT_EQ(r.fallingObjectTrigger->transform()->parent()->parent(), v->transform());
+    EXPECT_EQ(r.fallingObjectTrigger->LayerOnEnter(), engine::LayerMask::NameToLayer("InVorl3"));
+    EXPECT_EQ(r.fallingObjectTrigger->CurrentSize(), 1);
+    for (const char* tag : {"PipeCore", "PipeBottom", "PipeDestroy"}) {
+        GameObject* g = engine::GameObject::FindWithTag(tag);
+        ASSERT_NE(g, nullptr) << tag;
+        EXPECT_EQ(g->transform()->parent(), v->transform()) << tag;
+    }
+    EXPECT_NE(v->transform()->Find("Models"), nullptr);
+    EXPECT_FALSE(r.crownObject->activeSelf());
+    EXPECT_FALSE(r.deathTimerObject->activeSelf());
+    // The shaft's solids scale with the diameter on every axis.
+    v->SetLevel(10);
+    EXPECT_NEAR(r.colliderObjects.front()->transform()->localScale().y, v->Size(), 1e-4f);
+    engine::FrameLoop::Reset();
+    engine::Physics::Reset();
+    engine::ProjectSettings::ResetToDefaults();
+    engine::Log::SetConsole(true);
+}

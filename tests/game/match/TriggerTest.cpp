@@ -202,8 +202,9 @@ TEST_F(TriggerTest, OneCapturePerObjectWhateverItsCollidersDo) {
     fob->OnTriggerExit(v.destroy);
     fob->ForceDisableObject();
     EXPECT_EQ(manager->captures, std::vector<int>{3});
+    engine::Ref<FallingObject> object(p.fo);  // taken while it lives
     Frames(100);  // removed 3 s after the swallow
-    EXPECT_FALSE(engine::Ref<FallingObject>(p.fo));
+    EXPECT_FALSE(object);
 }
 
 TEST_F(TriggerTest, ForceDisabledWithoutAShaftReportsNoVorl) {

@@ -77,6 +77,22 @@ TEST_F(FontSwitch, AnEntryThatNamesNoFontKeepsTheTextReadable) {
     EXPECT_TRUE(log.Contains("names no font (\"NotAFont\")", engine::LogLevel::Warning));
 }
 
+TEST_F(FontSwitch, TheShippedTablesNameTheGamesOwnFontForCJK) {
+    engine::Localization::Clear();
+    ASSERT_TRUE(engine::Localization::LoadFolder(std::string(VORL_SOURCE_DIR) + "/content/localization"));
+    engine::Localization::SetLanguage("English");
+    engine::Font::Default();  // loaded before the capture: a missing system font is not this test's warning
+    engine::LogCapture log;
+    engine::Text* text = MakeText([](engine::GameObject* g) -> LocalizationFontSwitcher* {
+        return g->AddComponent<LocalizationGuiTextFont>();
+    });
+    for (const char* language : {"Chinese", "Japanese"}) {
+        engine::Localization::SetLanguage(language);
+        EXPECT_EQ(text->font(), engine::Font::Default()) << language;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
 TEST_F(FontSwitch, AFallbackSetInTheInspectorWinsOverTheTextsFont) {
     auto* go = engine::GameObject::Create("Label");
     go->AddComponent<engine::RectTransform>();
