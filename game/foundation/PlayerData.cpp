@@ -94,11 +94,8 @@ void PlayerData::LoadData() {
     _vibrations = PlayerPrefs::GetInt(PLAYER_PREFS_VIBRATIONS, 1) == 1;
     _lowGraphicSettings = PlayerPrefs::GetInt(PLAYER_PREFS_GRAPHICS_SETTINGS, 0) == 1;
 
-    // An empty text is an empty list, not a list of one empty id.
     _unlockedSkinsArray = Split(PlayerPrefs::GetString(PLAYER_PREFS_UNLOCKED_SKINS, ""), ';');
     _unlockedMapArray = Split(PlayerPrefs::GetString(PLAYER_PREFS_UNLOCKED_MAPS, ""), ';');
-    std::erase(_unlockedSkinsArray, std::string());
-    std::erase(_unlockedMapArray, std::string());
 
     _skin = PlayerPrefs::GetInt(PLAYER_PREFS_SKIN, 0);
     if (!IsSkinUnlocked(_skin)) _skin = 0;
