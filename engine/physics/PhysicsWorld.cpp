@@ -50,6 +50,24 @@ float Damping(float drag) {
     return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
 }
 
+// Bullet integrates every dynamic body each step, sleeping ones too (damping with a
+// pow per body). A sleeping body has no velocity, so its predicted pose is its pose:
+// skipping it keeps a resting city next to free.
+class RestingAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 class LayerFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -155,10 +173,13 @@ void PhysicsWorld::CreateWorld() {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(_pairWatcher.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+    _world = std::make_unique<RestingAwareWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                        _config.get());
     // Sleeping bodies keep their boxes; moved objects update theirs when we move them.
     _world->setForceUpdateAllAabbs(false);
+    // Six solver iterations, as the engine the game was tuned on: the solver is most of a
+    // busy step, and piles of small props need no more.
+    _world->getSolverInfo().m_numIterations = 6;
     _world->setGravity(ToBt(gravity));
     _matrixVersion = ProjectSettings::matrixVersion();
 }
