@@ -196,7 +196,7 @@ GameObject* BuildVorl(Transform* parent, const engine::Color& rim) {
     auto* markerRenderer = engine::MeshRenderer::Add(marker, engine::Meshes::Cone(0.08f, 0.14f, 3),
                                                      engine::Material::Create("Unlit/Color"));
 
-    GameObject* skins = GameObject::Create("Skin", root->transform());
+    GameObject* skins = sized("Skin", root->transform());  // skins are one unit wide: the holder gives the diameter
 
     // Interface over the vorl: the experience ring and the name label with its rank icon.
     GameObject* ui = sized("Interface", root->transform());
