@@ -1,6 +1,5 @@
 // Runs the game binary headless, as a player's machine or CI would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,27 +7,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(VORL_BINARY_DIR) + "/apps/vorl " + args + " 2>/dev/null";
-    GameRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 class Runner : public ::testing::Test {
 protected:

@@ -1,6 +1,5 @@
 // A whole timed match, booted like the game and played by the autopilot, headless.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,31 +10,11 @@
 #include <vector>
 #include <string>
 
+#include "tests/support/GameProcess.h"
+
 #include "engine/storage/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct GameRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-GameRun RunGame(const std::string& args) {
-    std::string cmd = std::string(VORL_BINARY_DIR) + "/apps/vorl " + args + " 2>/dev/null";
-    GameRun r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = ::pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-}  // namespace
 
 TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     const std::string dir = (fs::temp_directory_path() / (std::string("vorl-timed-").append(std::to_string(::getpid())))).string();
