@@ -65,22 +65,9 @@ Vorl* SandboxGameManager::SpawnBot(const engine::Vector3& at, int playerId, int 
     return bot;
 }
 
-void SandboxGameManager::RegisterFallingObject(FallingObject* fo) {
-    if (!fo) return;
-    FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>();
-    if (!fob) {
-        if (fo->PooledObject()) fob = fo->gameObject()->AddComponent<DeactivableFallingObject>();
-        else fob = fo->gameObject()->AddComponent<DestroyableFallingObject>();
-    }
-    fob->SetGameManager(this);
-    fob->SetFallingObject(fo);
-    AddFallingObject(fob);
-}
+void SandboxGameManager::RegisterFallingObject(FallingObject* fo) { RegisterWithDefaultBehaviour(fo); }
 
-void SandboxGameManager::UnregisterFallingObject(FallingObject* fo) {
-    if (!fo) return;
-    if (auto* fob = fo->GetComponent<FallingObjectBehaviour>()) RemoveFallingObject(fob);
-}
+void SandboxGameManager::UnregisterFallingObject(FallingObject* fo) { UnregisterBehaviourOf(fo); }
 
 void SandboxGameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     BaseGameManager::ProcessCapture(fob, vorlId);

@@ -89,6 +89,23 @@ void BaseGameManager::AddFallingObject(FallingObjectBehaviour* fob) {
 
 void BaseGameManager::RemoveFallingObject(FallingObjectBehaviour* fob) { _currentFallingObjects.erase(fob); }
 
+void BaseGameManager::RegisterWithDefaultBehaviour(FallingObject* fo) {
+    if (!fo) return;
+    FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>();
+    if (!fob) {
+        if (fo->PooledObject()) fob = fo->gameObject()->AddComponent<DeactivableFallingObject>();
+        else fob = fo->gameObject()->AddComponent<DestroyableFallingObject>();
+    }
+    fob->SetGameManager(this);
+    fob->SetFallingObject(fo);
+    AddFallingObject(fob);
+}
+
+void BaseGameManager::UnregisterBehaviourOf(FallingObject* fo) {
+    if (!fo) return;
+    if (FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>()) RemoveFallingObject(fob);
+}
+
 void BaseGameManager::GameInit() {
     if (MatchLinks::registerToInGameDisconnection)
         MatchLinks::registerToInGameDisconnection([] { engine::Time::set_timeScale(0.f); },

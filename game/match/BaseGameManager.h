@@ -80,6 +80,10 @@ protected:
     void SortVorls(const std::function<bool(const Vorl&, const Vorl&)>& before);
     void AddFallingObject(FallingObjectBehaviour* fob);
     void RemoveFallingObject(FallingObjectBehaviour* fob);
+    // Registration as the timed modes do it: a pooled object deactivates on capture, any
+    // other is destroyed, unless the object already carries its own behaviour.
+    void RegisterWithDefaultBehaviour(FallingObject* fo);
+    void UnregisterBehaviourOf(FallingObject* fo);
     // The scene to go back to after a match: the pile-up screen or home.
     void GoHome();
 

@@ -380,22 +380,9 @@ void GameManager::UpdateRanking() {
         if (UIRealTimeRanking* r = ui->RankingComponent()) r->UpdateRanking(sorted);
 }
 
-void GameManager::RegisterFallingObject(FallingObject* fo) {
-    if (!fo) return;
-    FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>();
-    if (!fob) {
-        if (fo->PooledObject()) fob = fo->gameObject()->AddComponent<DeactivableFallingObject>();
-        else fob = fo->gameObject()->AddComponent<DestroyableFallingObject>();
-    }
-    fob->SetGameManager(this);
-    fob->SetFallingObject(fo);
-    AddFallingObject(fob);
-}
+void GameManager::RegisterFallingObject(FallingObject* fo) { RegisterWithDefaultBehaviour(fo); }
 
-void GameManager::UnregisterFallingObject(FallingObject* fo) {
-    if (!fo) return;
-    if (FallingObjectBehaviour* fob = fo->GetComponent<FallingObjectBehaviour>()) RemoveFallingObject(fob);
-}
+void GameManager::UnregisterFallingObject(FallingObject* fo) { UnregisterBehaviourOf(fo); }
 
 void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     if (vorlId == -1 || _hasGameEnded || !fob) return;
