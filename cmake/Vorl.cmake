@@ -1,4 +1,3 @@
-# Team rules (build folders, tests, no git by helpers): read CONTRIBUTING.md first.
 # Shared helpers for the project's targets.
 
 function(vorl_warnings target)

@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The scene build list. Each scene file registers itself with a static SceneEntry:
 //   static content::SceneEntry entry(1, "Home", BuildHome);
 // Build indices: 0 boot, 1 home, 2.. mode scenes, 10.. map scenes, 40.. other

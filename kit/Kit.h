@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The game-services kit stand-in: initialisation event, remote tuning items, cohort,
 // counters, analytics, crash keys, game reports, ads, consent, cross-promotion, app
 // rater and delayed calls. Local and scriptable through its settings (KitSettings.h),

@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // Calendar date and time on 100-nanosecond ticks since 1 January 0001 (proleptic
 // Gregorian), year 1 to 9999, with a kind: UTC, local or unspecified. Text is ISO 8601.
 #include <cstdint>

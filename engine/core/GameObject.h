@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // Web requests on libcurl's multi interface, driven by the frame loop (start of each
 // frame) and awaitable from routines:
 //

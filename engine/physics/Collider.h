@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // Colliders. A collider with no Rigidbody on its object or a parent is static. Solid
 // colliders on a body's object and its children (up to a child with its own body) form
 // the body's one compound shape; its layer is the layer of the first of them (the body's

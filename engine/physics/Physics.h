@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The physics world on Bullet. Never stepped automatically: the running match calls
 // Simulate(fixedDeltaTime) from its FixedUpdate.
 //

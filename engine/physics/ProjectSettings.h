@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The project's physics layers (32 named slots), their symmetric collision matrix and the
 // tag list, loaded from content/settings/ProjectSettings.json or set from code.
 //

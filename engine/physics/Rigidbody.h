@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // A physics body: dynamic (moved by the world, pose written back after each step) or
 // kinematic (moved by its transform; writes reach the world before the next step).
 #include "engine/core/Component.h"

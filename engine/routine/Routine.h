@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // Routines: C++20 coroutines run by the engine's scheduler, each tied to an owner
 // object. A routine ends, with no callback, when its owner is destroyed or deactivated.
 //

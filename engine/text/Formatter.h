@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The .NET-style composite formatter with the invariant culture, because the game's
 // format strings are written that way:
 //   "{0}", "{1:0.00}", "{0:00}", "{0:0.}", "{0:# ###}", "{0,-8}", "{0:N0}", "{0:P1}", "{{literal}}"

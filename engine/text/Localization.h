@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The localisation table: a text per key and language, loaded from JSON files named
 // after their language ("French.json"):
 //   { "TXT_PLAY": "Jouer", "FONT_MAIN": { "text": "", "asset": "DroidSansFallback" } }

@@ -1,5 +1,4 @@
 #pragma once
-// Team rules (own build folder, tests, naming): read CONTRIBUTING.md at the repository root first.
 // The tween engine. A tween animates a property from its value at the tween's start
 // to an end value through a getter and a setter; a sequence plays tweens, intervals
 // and callbacks on one timeline. Tweens advance once per frame in the frame loop's
