@@ -1,6 +1,8 @@
 #pragma once
 // Every test starts from an empty world, a fresh clock and an empty data folder.
 #include <gtest/gtest.h>
+
+#include "tests/support/TestDataDir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,12 +23,7 @@ protected:
         engine::Log::SetConsole(false);
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (std::filesystem::temp_directory_path() /
-               ("vorl-foundation-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestDataDir("vorl-foundation");
         engine::Application::set_persistentDataPath(dir);
         engine::PlayerPrefs::Open(dir);
         QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();

@@ -2,6 +2,8 @@
 // An empty world with its own data folder, and the boot scene's tuning holder so that
 // the currency variant can be switched on.
 #include <gtest/gtest.h>
+
+#include "tests/support/TestDataDir.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,12 +27,7 @@ protected:
         engine::Log::SetConsole(false);
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = (std::filesystem::temp_directory_path() /
-               ("vorl-home-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = FreshTestDataDir("vorl-home");
         engine::Application::set_persistentDataPath(dir);
         engine::PlayerPrefs::Open(dir);
         QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
