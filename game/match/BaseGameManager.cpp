@@ -87,6 +87,10 @@ void BaseGameManager::AddFallingObject(FallingObjectBehaviour* fob) {
     if (fob) _currentFallingObjects.insert(fob);
 }
 
+bool ByInstanceId::operator()(const FallingObjectBehaviour* a, const FallingObjectBehaviour* b) const {
+    return a->GetInstanceID() < b->GetInstanceID();
+}
+
 void BaseGameManager::RemoveFallingObject(FallingObjectBehaviour* fob) { _currentFallingObjects.erase(fob); }
 
 void BaseGameManager::RegisterWithDefaultBehaviour(FallingObject* fo) {

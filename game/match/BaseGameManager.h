@@ -15,6 +15,13 @@ class Vorl;
 class FallingObject;
 class FallingObjectBehaviour;
 
+// Registered objects in creation order: bots pick targets by walking this set, so an order
+// by heap address would make a seeded match differ from build to build.
+struct ByInstanceId {
+    bool operator()(const FallingObjectBehaviour* a, const FallingObjectBehaviour* b) const;
+};
+using FallingObjectSet = std::set<FallingObjectBehaviour*, ByInstanceId>;
+
 class BaseGameManager : public engine::MonoBehaviour {
 public:
     // The manager of the running match; set at creation and kept after its scene is gone.
@@ -39,7 +46,7 @@ public:
     bool HasGameStarted() const { return _hasGameStarted; }
     bool HasGameEnded() const { return _hasGameEnded; }
     Vorl* CurrentVorl() const;
-    const std::set<FallingObjectBehaviour*>& CurrentFallingObjects() const { return _currentFallingObjects; }
+    const FallingObjectSet& CurrentFallingObjects() const { return _currentFallingObjects; }
     const std::vector<engine::Ref<Vorl>>& CurrentVorls() const { return _currentVorls; }
     // The player of the match with this id, or null.
     Vorl* GetVorl(int playerId) const;
@@ -91,7 +98,7 @@ protected:
     bool _hasGameStarted = false;
     bool _hasGameEnded = false;
     engine::Ref<Vorl> _currentVorl;
-    std::set<FallingObjectBehaviour*> _currentFallingObjects;
+    FallingObjectSet _currentFallingObjects;
     std::map<int, engine::Ref<Vorl>> _currentVorlDictionary;
     std::vector<engine::Ref<Vorl>> _currentVorls;
     bool _spawnInfiniteMovableElements = true;

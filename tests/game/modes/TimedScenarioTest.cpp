@@ -20,7 +20,8 @@ TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     const std::string dir = (fs::temp_directory_path() / (std::string("vorl-timed-").append(std::to_string(::getpid())))).string();
     fs::remove_all(dir);
     // Boot and loading take a few seconds; the match itself 120 s, then the game-over screen.
-    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 150 --seed 7 --report - --data-dir " + dir);
+    // Seed 1: the user is not eaten, so the match runs its whole clock.
+    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 150 --seed 1 --report - --data-dir " + dir);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
 
