@@ -14,7 +14,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
-#include "game/ui/SmallVisuals.h"
+#include "game/ui/IPhoneXScript.h"
+#include "game/ui/LoadingRotation.h"
+#include "game/ui/PlatformObjectEnabler.h"
+#include "game/ui/PushButton.h"
+#include "game/ui/SpriteColorCycler.h"
 
 class SmallVisuals : public ::testing::Test {
 protected:
