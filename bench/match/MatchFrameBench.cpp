@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/match/SandboxGameManager.h"
-#include "content/match/TestMap.h"
+#include "content/test/match/SandboxGameManager.h"
+#include "content/test/match/TestMap.h"
 #include "content/match/VorlTemplate.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"

@@ -23,6 +23,7 @@
 #include "game/match/GameModeManager.h"
 #include "game/match/MatchLinks.h"
 #include "game/match/Vorl.h"
+#include "game/match/VorlController.h"
 
 engine::Ref<BaseGameManager> BaseGameManager::Instance;
 
@@ -299,4 +300,10 @@ void BaseGameManager::MaxPlayerSize() {
 }
 void BaseGameManager::MinPlayerSize() {
     if (_currentVorl) _currentVorl->SetLevel(0, false, 0.f);
+}
+
+void BaseGameManager::SetMovable(bool canMove) {
+    for (const engine::Ref<Vorl>& v : _currentVorls)
+        if (v)
+            for (VorlController* c : v->GetComponents<VorlController>()) c->SetCanMove(canMove);
 }

@@ -35,8 +35,9 @@ public:
     virtual void GameInit();
     virtual void GameStart();
     virtual void GameEnd(bool eaten, int position);
-    virtual void RegisterFallingObject(FallingObject* fo) = 0;
-    virtual void UnregisterFallingObject(FallingObject* fo) = 0;
+    // Registration as the timed modes do it, unless a mode has its own.
+    virtual void RegisterFallingObject(FallingObject* fo) { RegisterWithDefaultBehaviour(fo); }
+    virtual void UnregisterFallingObject(FallingObject* fo) { UnregisterBehaviourOf(fo); }
     virtual void ProcessCapture(FallingObjectBehaviour* fob, int vorlId);
     virtual void ProcessKill(int killerVorlId, int victimVorlId) = 0;
     virtual void RewardAds(bool complete);
@@ -91,6 +92,8 @@ protected:
     // other is destroyed, unless the object already carries its own behaviour.
     void RegisterWithDefaultBehaviour(FallingObject* fo);
     void UnregisterBehaviourOf(FallingObject* fo);
+    // Lets every controller of every player steer, or holds them all still.
+    void SetMovable(bool canMove);
     // The scene to go back to after a match: the pile-up screen or home.
     void GoHome();
 

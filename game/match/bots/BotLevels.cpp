@@ -19,7 +19,16 @@ bool TargetGone(const engine::Ref<FallingObjectBehaviour>& targetObject) {
 
 }  // namespace
 
-void BotTimerEasy::Update() {
+void BotVorlController::TakeNearOrFar(bool alwaysNear, float nearChance, const BotSteering::Hold& nearHold,
+                                      const BotSteering::Hold& farHold) {
+    if (alwaysNear || engine::Random::value() < nearChance)
+        TakeTarget(FindClosestTarget(), nearHold);
+    else
+        TakeTarget(FindFurthestTarget(), farHold);
+}
+
+void BotVorlController::WanderStep(bool& runAway, bool alwaysNear, float nearChance, const BotSteering::Hold& nearHold,
+                                   const BotSteering::Hold& farHold, const BotSteering::Hold& fleeHold) {
     if (!MatchRunning(true)) return;
     Vorl* v = _vorl.get();
     if (!v) return;
@@ -29,38 +38,20 @@ void BotTimerEasy::Update() {
     }
     if (TargetGone(targetObject)) target = nullptr;
     if (target) {
-        FollowTargetOrFlee(runAway, FLEE_HOLD);
+        FollowTargetOrFlee(runAway, fleeHold);
         return;
     }
-    if (engine::Random::value() < 0.5f)
-        TakeTarget(FindClosestTarget(), NEAR_HOLD);
-    else
-        TakeTarget(FindFurthestTarget(), FAR_HOLD);
+    TakeNearOrFar(alwaysNear, nearChance, nearHold, farHold);
 }
+
+void BotTimerEasy::Update() { WanderStep(runAway, false, 0.5f, NEAR_HOLD, FAR_HOLD, FLEE_HOLD); }
 
 void BotTimerMedium::Awake() {
     BotVorlController::Awake();
     isOverAgressive = engine::Random::value() < OVER_AGRESSIVE_CHANCE;
 }
 
-void BotTimerMedium::Update() {
-    if (!MatchRunning(true)) return;
-    Vorl* v = _vorl.get();
-    if (!v) return;
-    if (v->IsDead()) {
-        GoToFurthestTarget();
-        return;
-    }
-    if (TargetGone(targetObject)) target = nullptr;
-    if (target) {
-        FollowTargetOrFlee(runAway, FLEE_HOLD);
-        return;
-    }
-    if (isOverAgressive || engine::Random::value() < 0.5f)
-        TakeTarget(FindClosestTarget(), NEAR_HOLD);
-    else
-        TakeTarget(FindFurthestTarget(), FAR_HOLD);
-}
+void BotTimerMedium::Update() { WanderStep(runAway, isOverAgressive, 0.5f, NEAR_HOLD, FAR_HOLD, FLEE_HOLD); }
 
 void BotTimerHard::Update() {
     if (!MatchRunning(true)) return;
@@ -184,8 +175,5 @@ void BotTimerExtreme::Update() {
         changeTargetTimer = Now() + HUNT_HOLD.Draw();
         return;
     }
-    if (isOverAgressive || engine::Random::value() < 0.7f)
-        TakeTarget(FindClosestTarget(), NEAR_HOLD);
-    else
-        TakeTarget(FindFurthestTarget(), FAR_HOLD);
+    TakeNearOrFar(isOverAgressive, 0.7f, NEAR_HOLD, FAR_HOLD);
 }

@@ -72,6 +72,13 @@ protected:
     // towards it, give it up when its time is over, and flee to a far object when a vorl
     // of another size is close (not while already fleeing).
     void FollowTargetOrFlee(bool& runAway, const BotSteering::Hold& fleeHold);
+    // Takes a near object (always when alwaysNear, else with chance nearChance) or a far one.
+    void TakeNearOrFar(bool alwaysNear, float nearChance, const BotSteering::Hold& nearHold,
+                       const BotSteering::Hold& farHold);
+    // One frame of a level that wanders: roams while dead, keeps or flees its held target,
+    // else takes a new one near or far (BotLevels.cpp).
+    void WanderStep(bool& runAway, bool alwaysNear, float nearChance, const BotSteering::Hold& nearHold,
+                    const BotSteering::Hold& farHold, const BotSteering::Hold& fleeHold);
     float SqrDistanceTo(const engine::Vector3& p) const;
     engine::Vector3 Position() const;
     // The behaviour behind the last search result.

@@ -270,12 +270,6 @@ Routine GameManager::CountdownCoroutine() {
     if (cd) cd->Hide();
 }
 
-void GameManager::SetMovable(bool canMove) {
-    for (const Ref<Vorl>& v : _currentVorls)
-        if (v)
-            for (VorlController* c : v->GetComponents<VorlController>()) c->SetCanMove(canMove);
-}
-
 void GameManager::GameStart() {
     _hasGameStarted = true;
     _startTime = Time::time();
@@ -379,10 +373,6 @@ void GameManager::UpdateRanking() {
     if (UIManager* ui = Screen())
         if (UIRealTimeRanking* r = ui->RankingComponent()) r->UpdateRanking(sorted);
 }
-
-void GameManager::RegisterFallingObject(FallingObject* fo) { RegisterWithDefaultBehaviour(fo); }
-
-void GameManager::UnregisterFallingObject(FallingObject* fo) { UnregisterBehaviourOf(fo); }
 
 void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     if (vorlId == -1 || _hasGameEnded || !fob) return;

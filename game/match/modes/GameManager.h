@@ -43,8 +43,6 @@ public:
     void GameInit() override;
     void GameStart() override;
     void GameEnd(bool eaten, int position) override;
-    void RegisterFallingObject(FallingObject* fo) override;
-    void UnregisterFallingObject(FallingObject* fo) override;
     void ProcessCapture(FallingObjectBehaviour* fob, int vorlId) override;
     void ProcessKill(int killerVorlId, int victimVorlId) override;
     void FinishGame() override;
@@ -87,7 +85,6 @@ private:
     void CountdownStart();
     Vorl* SpawnUser(const engine::Vector3& at);
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);
-    void SetMovable(bool canMove);
     void ReturnHome(const std::string& why);
     void RecordMatch(int place);
     UIManager* Screen() const;

@@ -14,42 +14,23 @@
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/Map.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/RecordingGameManager.h"
 
 namespace {
 
 // Registers the map's objects as a timed match does and steps the physics world.
-class CityTestManager : public BaseGameManager {
-public:
-    void RegisterFallingObject(FallingObject* fo) override {
-        auto* b = fo->gameObject()->AddComponent<DestroyableFallingObject>();
-        b->SetGameManager(this);
-        b->SetFallingObject(fo);
-        AddFallingObject(b);
-    }
-    void UnregisterFallingObject(FallingObject* fo) override {
-        if (auto* b = fo->GetComponent<FallingObjectBehaviour>()) RemoveFallingObject(b);
-    }
-    void ProcessCapture(FallingObjectBehaviour*, int vorlId) override { captures.push_back(vorlId); }
-    void ProcessKill(int, int) override {}
-    std::vector<int> captures;
-};
+using CityTestManager = RecordingGameManager;
 
-class CityPhysicsTest : public ::testing::Test {
+class CityPhysicsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
+    void BeforeEach() override {
         engine::ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json");
         BaseGameManager::Instance.reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<CityTestManager>();
         content::RegisterBuildList();
     }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        engine::SceneManager::ClearBuildList();
-        BaseGameManager::Instance.reset();
-        engine::Log::SetConsole(true);
-    }
+    void AfterEach() override { BaseGameManager::Instance.reset(); }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 30); ++i) engine::FrameLoop::RunFrame(1.0 / 30);
     }

@@ -12,20 +12,11 @@
 #include "game/home/Skin.h"
 #include "game/home/SkinManager.h"
 #include "game/match/Vorl.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
-class SkinCatalogueTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        engine::Log::SetConsole(true);
-    }
-};
+class SkinCatalogueTest : public EngineTest {};
 
 }  // namespace
 

@@ -10,21 +10,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/EngineTest.h"
 
 // Every test starts from an empty world, the built-in layers and no pending events.
-class PhysicsTest : public ::testing::Test {
+class PhysicsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
+    void BeforeEach() override {
         engine::ProjectSettings::ResetToDefaults();
         engine::Physics::Reset();
     }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
+    void AfterEach() override {
         engine::Physics::Reset();
         engine::ProjectSettings::ResetToDefaults();
-        engine::Log::SetConsole(true);
     }
     static void Steps(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) engine::Physics::Simulate(dt);

@@ -9,26 +9,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIBuilder.h"
+#include "tests/support/EngineTest.h"
 
 // An empty world, a 540 x 960 screen, no pending input.
-class UITest : public ::testing::Test {
+class UITest : public EngineTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
+    void BeforeEach() override { ResetInput(); }
+    void AfterEach() override { ResetInput(); }
+    static void ResetInput() {
         engine::Screen::Reset();
         engine::Input::Reset();
         engine::EventSystem::Reset();
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Reset();
-        engine::Log::SetConsole(true);
-    }
-    static void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 30);
     }
     // A canvas whose units are screen pixels.
     static engine::Canvas* PixelCanvas() {

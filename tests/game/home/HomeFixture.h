@@ -3,10 +3,6 @@
 // the currency variant can be switched on.
 #include <gtest/gtest.h>
 
-#include "tests/support/TestDataDir.h"
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -17,36 +13,20 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/BinaryPrefs.h"
+#include "tests/support/DataDirTest.h"
 
-class HomeTest : public ::testing::Test {
+class HomeTest : public DataDirTest {
 protected:
-    std::string dir;
+    HomeTest() : DataDirTest("vorl-home") {}
     ABTestLoader* loader = nullptr;
 
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
-        engine::SceneManager::ClearBuildList();
-        dir = FreshTestDataDir("vorl-home");
-        engine::Application::set_persistentDataPath(dir);
-        engine::PlayerPrefs::Open(dir);
-        QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
+    void BeforeEach() override {
+        DataDirTest::BeforeEach();
         loader = engine::GameObject::Create("Loader")->AddComponent<ABTestLoader>();
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        engine::SceneManager::ClearBuildList();
-        QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
-        engine::Log::SetConsole(true);
     }
     void UseCurrency(const std::string& prices) {
         loader->currencyConfig = CurrencyConfig();
         loader->currencyConfig.UseCurrency = true;
         loader->currencyConfig.SkinPricesString = prices;
-    }
-    static void Frames(int n, double dt = 1.0 / 30) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(dt);
     }
 };

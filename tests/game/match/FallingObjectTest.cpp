@@ -55,19 +55,11 @@ struct Recorder : IFallingStateListener {
 
 }  // namespace
 
-class FallingObjectTest : public MatchTest {
+class FallingObjectTest : public MatchPhysicsTest {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
-        engine::Physics::Reset();
-        ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
-                                                          "/content/settings/ProjectSettings.json"));
+        MatchPhysicsTest::SetUp();
         manager = GameObject::Create("Manager")->AddComponent<StillManager>();
-    }
-    void TearDown() override {
-        MatchTest::TearDown();
-        engine::Physics::Reset();
-        engine::ProjectSettings::ResetToDefaults();
     }
     StillManager* manager = nullptr;
 };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "content/BuildList.h"
-#include "content/match/SandboxGameManager.h"
-#include "content/match/TestMap.h"
+#include "content/test/match/SandboxGameManager.h"
+#include "content/test/match/TestMap.h"
 #include "content/match/VorlTemplate.h"
 #include "game/match/VorlTrigger.h"
 #include "engine/core/FrameLoop.h"

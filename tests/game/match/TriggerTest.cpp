@@ -99,19 +99,11 @@ int Layer(const char* name) { return engine::LayerMask::NameToLayer(name); }
 
 }  // namespace
 
-class TriggerTest : public MatchTest {
+class TriggerTest : public MatchPhysicsTest {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
-        engine::Physics::Reset();
-        ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
-                                                          "/content/settings/ProjectSettings.json"));
+        MatchPhysicsTest::SetUp();
         manager = GameObject::Create("Manager")->AddComponent<CountingManager>();
-    }
-    void TearDown() override {
-        MatchTest::TearDown();
-        engine::Physics::Reset();
-        engine::ProjectSettings::ResetToDefaults();
     }
     CountingManager* manager = nullptr;
 };

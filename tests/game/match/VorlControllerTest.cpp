@@ -59,20 +59,15 @@ float Yaw(const Vorl* v) {
 
 }  // namespace
 
-class VorlControllerTest : public MatchTest {
+class VorlControllerTest : public MatchPhysicsTest {
 protected:
     void SetUp() override {
-        MatchTest::SetUp();
-        engine::Physics::Reset();
-        ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
-                                                          "/content/settings/ProjectSettings.json"));
+        MatchPhysicsTest::SetUp();
         engine::Input::ClearAxisOverrides();
     }
     void TearDown() override {
         engine::Input::ClearAxisOverrides();
-        MatchTest::TearDown();
-        engine::Physics::Reset();
-        engine::ProjectSettings::ResetToDefaults();
+        MatchPhysicsTest::TearDown();
     }
     // One frame of the given length (no fixed-step jitter in the expected moves).
     static void Frame() { engine::FrameLoop::RunFrame(DT); }

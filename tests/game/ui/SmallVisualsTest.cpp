@@ -14,19 +14,16 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
-#include "game/ui/SmallVisuals.h"
+#include "game/ui/IPhoneXScript.h"
+#include "game/ui/LoadingRotation.h"
+#include "game/ui/PlatformObjectEnabler.h"
+#include "game/ui/PushButton.h"
+#include "game/ui/SpriteColorCycler.h"
+#include "tests/support/EngineTest.h"
 
-class SmallVisuals : public ::testing::Test {
+class SmallVisuals : public EngineTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        engine::Screen::Reset();
-        engine::Log::SetConsole(true);
-    }
+    void AfterEach() override { engine::Screen::Reset(); }
     // Builds the script with one orthographic camera and one interface root, then runs a frame.
     std::pair<engine::Camera*, engine::RectTransform*> Run(int w, int h) {
         engine::Screen::SetResolution(w, h);

@@ -15,46 +15,27 @@
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/MatchTuning.h"
 #include "game/match/Vorl.h"
+#include "tests/game/match/MatchFixture.h"
+#include "tests/support/RecordingGameManager.h"
 
-class BotTestManager : public BaseGameManager {
+class BotTestManager : public RecordingGameManager {
 public:
     void FixedUpdate() override {}
-    void RegisterFallingObject(FallingObject* fo) override {
-        auto* b = fo->gameObject()->AddComponent<DestroyableFallingObject>();
-        b->SetGameManager(this);
-        b->SetFallingObject(fo);
-        AddFallingObject(b);
-    }
-    void UnregisterFallingObject(FallingObject* fo) override {
-        if (auto* b = fo->GetComponent<FallingObjectBehaviour>()) RemoveFallingObject(b);
-    }
-    void ProcessCapture(FallingObjectBehaviour*, int vorlId) override { captures.push_back(vorlId); }
-    void ProcessKill(int, int) override {}
     void SetStarted(bool v) { _hasGameStarted = v; }
     void SetEnded(bool v) { _hasGameEnded = v; }
     void Add(Vorl* v, bool user) {
         if (user) SetCurrentVorl(v);
         AddVorl(v);
     }
-    std::vector<int> captures;
 };
 
-class BotTest : public ::testing::Test {
+class BotTest : public MatchTest {
 protected:
-    void SetUp() override {
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
-        engine::SceneManager::ClearBuildList();
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+    void BeforeEach() override {
+        MatchTest::BeforeEach();
         engine::Random::InitState(1234);
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
-        engine::Log::SetConsole(true);
     }
 
     FallingObjectBehaviour* AddObject(const engine::Vector3& at, int botSize = 1, const std::string& tag = "") {
@@ -84,9 +65,6 @@ protected:
     template <class T>
     T* Bot(Vorl* v) { return v->GetComponent<T>(); }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 30);
-    }
     static float Now() { return engine::Time::time(); }
 
     BotTestManager* manager = nullptr;

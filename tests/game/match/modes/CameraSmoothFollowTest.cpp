@@ -6,27 +6,19 @@
 #include "engine/core/Log.h"
 #include "game/match/CameraSmoothFollow.h"
 #include "game/match/modes/TimedMatchRules.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 
 namespace {
 
-class CameraFollowTest : public ::testing::Test {
+class CameraFollowTest : public EngineTest {
 protected:
     CameraSmoothFollow* follow = nullptr;
     GameObject* vorl = nullptr;
-    void SetUp() override {
-        Log::SetConsole(false);
-        FrameLoop::Reset();
+    void BeforeEach() override {
         follow = GameObject::Create("Main Camera")->AddComponent<CameraSmoothFollow>();
         vorl = GameObject::Create("Vorl");
-    }
-    void TearDown() override {
-        FrameLoop::Reset();
-        Log::SetConsole(true);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0 / 30);
     }
 };
 

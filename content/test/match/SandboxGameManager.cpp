@@ -1,7 +1,7 @@
-#include "content/match/SandboxGameManager.h"
+#include "content/test/match/SandboxGameManager.h"
 
 #include "content/BuildList.h"
-#include "content/match/TestMap.h"
+#include "content/test/match/TestMap.h"
 #include "content/match/VorlTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
@@ -36,8 +36,6 @@ engine::Routine SandboxGameManager::StartAfterCountdown() {
     GameStart();
 }
 
-void SandboxGameManager::GameInit() { BaseGameManager::GameInit(); }
-
 void SandboxGameManager::GameStart() {
     BaseGameManager::GameStart();
     _hasGameStarted = true;
@@ -51,12 +49,6 @@ void SandboxGameManager::GameEnd(bool eaten, int position) {
     BaseGameManager::GameEnd(eaten, position);
 }
 
-void SandboxGameManager::SetMovable(bool canMove) {
-    for (const auto& v : _currentVorls)
-        if (v)
-            if (auto* c = v->GetComponent<VorlController>()) c->SetCanMove(canMove);
-}
-
 Vorl* SandboxGameManager::SpawnBot(const engine::Vector3& at, int playerId, int level) {
     Vorl* bot = SpawnVorl(at, playerId, playerId, false);
     if (!bot) return nullptr;
@@ -64,10 +56,6 @@ Vorl* SandboxGameManager::SpawnBot(const engine::Vector3& at, int playerId, int 
     AddVorl(bot);
     return bot;
 }
-
-void SandboxGameManager::RegisterFallingObject(FallingObject* fo) { RegisterWithDefaultBehaviour(fo); }
-
-void SandboxGameManager::UnregisterFallingObject(FallingObject* fo) { UnregisterBehaviourOf(fo); }
 
 void SandboxGameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     BaseGameManager::ProcessCapture(fob, vorlId);

@@ -1,4 +1,4 @@
-#include "content/match/TestMap.h"
+#include "content/test/match/TestMap.h"
 
 #include <string>
 

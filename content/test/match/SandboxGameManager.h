@@ -22,11 +22,8 @@ public:
 
     void Start() override;
 
-    void GameInit() override;
     void GameStart() override;
     void GameEnd(bool eaten, int position) override;
-    void RegisterFallingObject(FallingObject* fo) override;
-    void UnregisterFallingObject(FallingObject* fo) override;
     void ProcessCapture(FallingObjectBehaviour* fob, int vorlId) override;
     void ProcessKill(int killerVorlId, int victimVorlId) override;
 
@@ -40,7 +37,6 @@ public:
 
 private:
     engine::Routine StartAfterCountdown();
-    void SetMovable(bool canMove);
 };
 
 }  // namespace content::match

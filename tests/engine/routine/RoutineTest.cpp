@@ -1,4 +1,4 @@
-#include "Fixture.h"
+#include "tests/engine/core/Fixture.h"
 
 #include "engine/routine/Routine.h"
 

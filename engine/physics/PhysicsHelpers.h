@@ -1,0 +1,74 @@
+#pragma once
+// Internal to engine/physics: the small conversions and Bullet callbacks the world's
+// files share.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+inline Owner* OwnerOf(const btCollisionObject* o) { return o ? static_cast<Owner*>(o->getUserPointer()) : nullptr; }
+inline Owner* OwnerOf(const btBroadphaseProxy* p) {
+    return p ? OwnerOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
+}
+
+// Wakes a body; static objects stay asleep so that resting bodies on them cost nothing.
+inline void Wake(btCollisionObject* o) {
+    Owner* ow = OwnerOf(o);
+    if (ow && ow->isBody) o->activate(true);
+}
+
+inline uint64_t ObjKey(const btBroadphaseProxy* p0, const btBroadphaseProxy* p1) {
+    uint32_t a = static_cast<uint32_t>(p0->m_uniqueId), b = static_cast<uint32_t>(p1->m_uniqueId);
+    if (a > b) std::swap(a, b);
+    return (uint64_t(a) << 32) | b;
+}
+
+inline bool SamePose(const btTransform& x, const btVector3& p, const btQuaternion& q) {
+    if ((x.getOrigin() - p).length2() > 1e-10f) return false;
+    btQuaternion r = x.getRotation();
+    return std::abs(std::abs(r.dot(q)) - 1.f) < 1e-6f;
+}
+
+inline int Group(int layer) { return static_cast<int>(1u << layer); }
+
+// Drag in the engine's sense (per second, linear) to Bullet's damping fraction at the
+// fixed step.
+inline float Damping(float drag) {
+    if (drag <= 0) return 0;
+    float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
+    float keep = std::max(0.f, 1.f - drag * dt);
+    return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
+}
+
+struct NeighbourCollector : btBroadphaseAabbCallback {
+    std::vector<btBroadphaseProxy*> found;
+    bool process(const btBroadphaseProxy* p) override {
+        found.push_back(const_cast<btBroadphaseProxy*>(p));
+        return true;
+    }
+};
+
+// The broadphase filter by layer and body kind (PhysicsLayerFilter.cpp).
+std::unique_ptr<btOverlapFilterCallback> MakeLayerFilter();
+// Ends the contacts of a pair the broadphase drops (PhysicsContacts.cpp).
+std::unique_ptr<btOverlappingPairCallback> MakePairWatcher();
+// Narrow phase of one pair, then the world's contact bookkeeping (PhysicsContacts.cpp).
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
+}  // namespace engine::physics_detail

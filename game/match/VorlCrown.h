@@ -1,2 +1,0 @@
-#pragma once
-#include "game/match/VorlTrigger.h"
