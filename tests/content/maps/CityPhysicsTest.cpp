@@ -40,14 +40,14 @@ protected:
         engine::Log::SetConsole(false);
         engine::FrameLoop::Reset();
         engine::ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json");
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<CityTestManager>();
         content::RegisterBuildList();
     }
     void TearDown() override {
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         engine::Log::SetConsole(true);
     }
     static void Seconds(float s) {

@@ -13,7 +13,7 @@
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/Vorl.h"
 
 class BotTestManager : public BaseGameManager {
@@ -45,15 +45,15 @@ protected:
         engine::Log::SetConsole(false);
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+        Tuning::Defaults() = TuningSet();
+        BaseGameManager::Instance.Reset();
         engine::Random::InitState(1234);
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
     }
     void TearDown() override {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         engine::Log::SetConsole(true);
     }
 

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/match/BaseGameManager.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 
 // Every test starts from an empty world, a fresh clock and default tuning.
 class MatchTest : public ::testing::Test {
@@ -17,14 +17,14 @@ protected:
         engine::Log::SetConsole(false);
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+        Tuning::Defaults() = TuningSet();
+        BaseGameManager::Instance.Reset();
     }
     void TearDown() override {
         engine::FrameLoop::Reset();
         engine::SceneManager::ClearBuildList();
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+        Tuning::Defaults() = TuningSet();
+        BaseGameManager::Instance.Reset();
         engine::Log::SetConsole(true);
     }
     static void Frames(int n, double dt = 1.0 / 30) {
