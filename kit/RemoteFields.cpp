@@ -20,7 +20,8 @@ const nlohmann::json* RemoteFields::Take(const char* name) {
     return &*it;
 }
 
-void RemoteFields::Mismatch(const char* name, const char* expected, const nlohmann::json& got) const {
+void RemoteFields::Mismatch(const char* name, const char* expected, const nlohmann::json& got) {
+    _mismatched.emplace_back(name);
     engine::Log::Warning("[Kit] remote item " + _type + "." + name + ": expected " + expected + ", got " +
                          got.dump() + "; the default stays");
 }

@@ -54,18 +54,21 @@ public:
     const nlohmann::json& written() const { return _out; }
     // Keys of the item that named no field (after ApplyRemote).
     void ReportUnknownKeys() const;
+    // Fields whose value had the wrong type (their defaults stayed), in read order.
+    const std::vector<std::string>& mismatched() const { return _mismatched; }
 
 private:
     template <class T>
     bool ReadScalar(const char* name, const nlohmann::json& j, T& v);
     const nlohmann::json* Take(const char* name);
-    void Mismatch(const char* name, const char* expected, const nlohmann::json& got) const;
+    void Mismatch(const char* name, const char* expected, const nlohmann::json& got);
 
     bool _reading;
     std::string _type;
     const nlohmann::json* _in = nullptr;
     nlohmann::json _out = nlohmann::json::object();
     std::set<std::string> _used;
+    std::vector<std::string> _mismatched;
 };
 
 // Element helpers for lists of scalars and records.

@@ -19,15 +19,9 @@ ABTestLoader::ABTestLoader() {
 
 // Replaces `record` by a fresh record given the kit's remote values for its type.
 template <class R> void ABTestLoader::LoadRecord(R& record, RecordSource from) {
-    R fresh;
-    _recordSources[R::TypeName] = RecordSource::Defaults;
-    if (auto item = KitCalls::RemoteItem(R::TypeName)) {
-        for (auto& field : TuningRecords::ApplyJson(fresh, *item))
-            engine::Log::Warning(std::string("[ABTestLoader.LoadAllConfigs] ") + R::TypeName + "." + field +
-                                 " has a value of the wrong type; keeping its default");
-        _recordSources[R::TypeName] = from;
-    }
-    record = std::move(fresh);
+    auto item = KitCalls::RemoteItem(R::TypeName);
+    _recordSources[R::TypeName] = item ? from : RecordSource::Defaults;
+    record = kit::ApplyRemoteItem<R>(item ? &*item : nullptr, R::TypeName);
 }
 
 const char* ABTestLoader::SourceName(RecordSource s) {
@@ -40,8 +34,10 @@ const char* ABTestLoader::SourceName(RecordSource s) {
 }
 
 void ABTestLoader::Awake() {
+    SingletonMB::Awake();
     if (Instance() == this) {
         engine::GameObject::DontDestroyOnLoad(gameObject());
+        Tuning::Register(this, this);
         AddReportSections();
     }
     _defaultLoadRoutine = StartCoroutine(DefaultLoad());
@@ -51,6 +47,7 @@ void ABTestLoader::Awake() {
 }
 
 void ABTestLoader::OnDestroySpecific() {
+    Tuning::Unregister(this);
     if (_subscribed) KitCalls::UnsubscribeInitFinished(_initToken);
     _subscribed = false;
 }

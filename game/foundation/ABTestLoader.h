@@ -2,16 +2,17 @@
 // Boot-scene component that holds the typed tuning records for the run. It waits for
 // the game-services kit to finish its start-up, for at most DefaultStartDelay seconds,
 // takes the kit's remote values when it can, records the outcome in the binary
-// preference "CONFIGS_LOADED" (1 kit, 2 delay) and loads the home scene.
+// preference "CONFIGS_LOADED" (1 kit, 2 delay) and loads the home scene. It registers
+// its records as the run's tuning when it wakes (read them through Tuning::Get).
 #include <map>
 #include <string>
 
 #include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "game/foundation/SingletonMB.h"
-#include "game/foundation/TuningRecords.h"
+#include "game/foundation/Tuning.h"
 
-class ABTestLoader : public QuobixPackages::Tech::SingletonMB<ABTestLoader> {
+class ABTestLoader : public QuobixPackages::Tech::SingletonMB<ABTestLoader>, public TuningSet {
 public:
     static constexpr const char* CONFIGS_LOADED_KEY = "CONFIGS_LOADED";
     static constexpr int HOME_SCENE_INDEX = 1;
@@ -25,15 +26,7 @@ public:
 
     float DefaultStartDelay = 3.1f;
     bool UseCachedResults = true;
-    ExtraTimeConfig extraTimeConfig;
-    ExtraTimeTriggerConfig extraTimeTriggers;
-    StartBiggerGameOver startBiggerGameOver;
-    HalfTimeConfig halfTimeConfig;
-    GeneralConfig generalConfig;
-    CatchUpConfig catchUpConfig;
-    CurrencyConfig currencyConfig;
-    BlackVorlConfig blackVorlConfig;
-    ScoreConfig scoreConfig;
+    // The records (extraTimeConfig ... scoreConfig) are the TuningSet's.
 
     void Awake() override;
     void OnDestroySpecific() override;

@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/foundation/AnalyticsController.h"
 
 #include "engine/core/Time.h"
@@ -6,7 +7,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/foundation/RankManager.h"
-#include "game/foundation/StartupLinks.h"
+#include "game/foundation/Links.h"
 #include "game/foundation/TextNumbers.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/GameModeManager.h"
@@ -36,7 +37,10 @@ std::string AnalyticsController::ClockValue() {
     return value;
 }
 
-void AnalyticsController::Awake() { QuobixServiceLocator::SetAnalytics(Instance()); }
+void AnalyticsController::Awake() {
+    SingletonMB::Awake();
+    QuobixServiceLocator::SetAnalytics(Instance());
+}
 
 void AnalyticsController::GameStart() {
     KitCalls::SetCrashKey("GameStarted", ClockValue());
@@ -45,8 +49,7 @@ void AnalyticsController::GameStart() {
 
 void AnalyticsController::MainView() {
     KitCalls::SetCrashKey("MainView", ClockValue());
-    ABTestLoader* loader = ABTestLoader::Instance();
-    bool autoRun = loader && loader->generalConfig.AutoRunControls;
+    bool autoRun = Tuning::Get<GeneralConfig>().AutoRunControls;
     Props p = Props::object();
     p["game_count"] = KitCalls::GameCount();
     p["rank_level"] = CachedRank();
@@ -65,7 +68,7 @@ void AnalyticsController::GameEnd(bool win, int score, int kills, int position,
     p["rank_level"] = CachedRank();
     p["game_mode"] = CurrentModeId();
     p["leaderboard_position"] = position;
-    p["skin"] = StartupLinks::CurrentSkinTemplateName ? StartupLinks::CurrentSkinTemplateName() : std::string();
+    p["skin"] = Links::CurrentSkinTemplateName();
     p["death_count"] = match ? match->DeathCount() : 0;
     p["mass_collected"] = match ? match->MassCollected() : 0.0;
     if (durationForUpdates && !durationForUpdates->empty()) p["level_up_times"] = *durationForUpdates;

@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/foundation/App.h"
 
 #include "engine/core/Application.h"
@@ -21,27 +22,19 @@ KitCalls::Properties ErrorProperty(const std::string& error) {
 }
 }  // namespace
 
-App* App::Instance() { return _instance.get(); }
-
 bool App::IsLiveops0Cohort() { return KitCalls::Cohort() == "liveops0"; }
 
 void App::Awake() {
-    if (_instance) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
     // A home scene opened without the boot scene is about to be replaced by it
     // (PreloadCheck); this copy must not become the game-wide object.
-    if (!ABTestLoader::Instance()) return;
-    _instance = this;
-    _isInstance = true;
-    engine::GameObject::DontDestroyOnLoad(gameObject());
+    if (!Instance && !ABTestLoader::Instance()) return;
+    if (!Instance.Keep(this)) return;
     engine::Application::set_targetFrameRate(30);
     // Multi-touch stays off: the engine's input reports one pointer only.
 }
 
 void App::Start() {
-    if (!_isInstance) return;
+    if (Instance.get() != this) return;
     PlayerData* data = PlayerData::Instance();
     currentSkinIndex = data->Skin();
     if (GameModeManager* modes = GameModeManager::Instance()) modes->SetLastMode(data->LastMode());
@@ -54,8 +47,7 @@ void App::Start() {
 bool App::CheckCheatCode(const std::string&) const { return false; }
 
 bool App::LiveOpsOn() const {
-    ABTestLoader* loader = ABTestLoader::Instance();
-    return loader && loader->generalConfig.UseLiveOpsFeatures;
+    return Tuning::Get<GeneralConfig>().UseLiveOpsFeatures;
 }
 
 void App::TryInitConfig() {
@@ -68,29 +60,23 @@ void App::TryInitConfig() {
 
 void App::InitializeConfig() {
     if (!LiveOpsOn()) return;
-    auto* config = StartupLinks::ConfigManager.get();
-    if (!config) {
-        OnConfigManagerError("the flat configuration is not available in this build");
-        return;
-    }
-    _configInit = config->OnInit().Subscribe([this] { OnConfigManagerInit(); });
-    _configError = config->OnError().Subscribe([this](std::string e) { OnConfigManagerError(std::move(e)); });
-    config->Init();
+    auto& config = Links::ConfigManager();
+    _configInit = config.OnInit().Subscribe([this] { OnConfigManagerInit(); });
+    _configError = config.OnError().Subscribe([this](std::string e) { OnConfigManagerError(std::move(e)); });
+    config.Init();
 }
 
 void App::UnsubscribeConfig() {
-    if (auto* config = StartupLinks::ConfigManager.get()) {
-        config->OnInit().Unsubscribe(_configInit);
-        config->OnError().Unsubscribe(_configError);
-    }
+    auto& config = Links::ConfigManager();
+    config.OnInit().Unsubscribe(_configInit);
+    config.OnError().Unsubscribe(_configError);
     _configInit = _configError = 0;
 }
 
 void App::UnsubscribeConfigModel() {
-    if (auto* model = StartupLinks::ConfigModelManager.get()) {
-        model->OnInit().Unsubscribe(_modelInit);
-        model->OnError().Unsubscribe(_modelError);
-    }
+    auto& model = Links::ConfigModelManager();
+    model.OnInit().Unsubscribe(_modelInit);
+    model.OnError().Unsubscribe(_modelError);
     _modelInit = _modelError = 0;
 }
 
@@ -99,33 +85,25 @@ void App::OnConfigManagerInit() {
     KitCalls::CustomEvent("config_init", NoProperties());
     Log::Info("[App.OnConfigManagerInit]");
     UnsubscribeConfig();
-    auto* config = StartupLinks::ConfigManager.get();
-    std::string uri = config ? config->GetConfigPropertyString("config_model_uri", "") : "";
-    int version = config ? config->GetConfigPropertyInt("config_model_version", 0) : 0;
-    if (config && config->HasConfigProperty("active_event")) {
-        std::string activeEvent = config->GetConfigPropertyString("active_event", "");
-        if (!IsBlank(activeEvent)) {
-            if (auto* events = StartupLinks::EventManager.get()) events->AddEvent(activeEvent);
-        }
+    auto& config = Links::ConfigManager();
+    std::string uri = config.GetConfigPropertyString("config_model_uri", "");
+    int version = config.GetConfigPropertyInt("config_model_version", 0);
+    if (config.HasConfigProperty("active_event")) {
+        std::string activeEvent = config.GetConfigPropertyString("active_event", "");
+        if (!IsBlank(activeEvent)) Links::EventManager->AddEvent(activeEvent);
     }
-    auto* model = StartupLinks::ConfigModelManager.get();
-    if (!model) {
-        OnConfigModelManagerError("the configuration model is not available in this build");
-        return;
-    }
-    _modelInit = model->OnInit().Subscribe([this] { OnConfigModelManagerInit(); });
-    _modelError = model->OnError().Subscribe([this](std::string e) { OnConfigModelManagerError(std::move(e)); });
-    model->Init(uri, version);
+    auto& model = Links::ConfigModelManager();
+    _modelInit = model.OnInit().Subscribe([this] { OnConfigModelManagerInit(); });
+    _modelError = model.OnError().Subscribe([this](std::string e) { OnConfigModelManagerError(std::move(e)); });
+    model.Init(uri, version);
 }
 
 void App::OnConfigModelManagerInit() {
     KitCalls::CustomEvent("config_model_init", NoProperties());
     Log::Info("[App.OnConfigModelManagerInit]");
     UnsubscribeConfigModel();
-    if (auto* abt = StartupLinks::ABTManager.get()) abt->Init(false);
-    auto* events = StartupLinks::EventManager.get();
-    if (events && events->HasEvent("treasure"))
-        if (auto* home = StartupLinks::HomeManager.get()) home->ShowTotaliser();
+    Links::ABTManager->Init(false);
+    if (Links::EventManager->HasEvent("treasure")) Links::HomeManager->ShowTotaliser();
     ProcessConfigBootstrapComplete();
 }
 
@@ -146,73 +124,62 @@ void App::OnConfigModelManagerError(std::string error) {
 void App::ProcessConfigBootstrapComplete() {
     if (!LiveOpsOn()) return;
     if (HomeLoadingPanel* panel = HomeLoadingPanel::Instance()) panel->Hide();
-    if (auto* home = StartupLinks::HomeManager.get()) home->ProcessSpinMenuButton();
+    Links::HomeManager->ProcessSpinMenuButton();
 }
 
 // News-feed chain: news-feed configuration, then the feed.
 
 void App::InitializeNewsfeed() {
     if (!LiveOpsOn()) return;
-    auto* config = StartupLinks::NewsfeedConfigManager.get();
-    if (!config) {
-        OnNewsfeedConfigManagerError("the news-feed configuration is not available in this build");
-        return;
-    }
-    _newsConfigInit = config->OnInit().Subscribe([this] { OnNewsfeedConfigManagerInit(); });
-    _newsConfigError = config->OnError().Subscribe([this](std::string e) { OnNewsfeedConfigManagerError(std::move(e)); });
-    config->Init();
+    auto& config = Links::NewsfeedConfigManager();
+    _newsConfigInit = config.OnInit().Subscribe([this] { OnNewsfeedConfigManagerInit(); });
+    _newsConfigError = config.OnError().Subscribe([this](std::string e) { OnNewsfeedConfigManagerError(std::move(e)); });
+    config.Init();
 }
 
 void App::UnsubscribeNewsfeedConfig() {
-    if (auto* config = StartupLinks::NewsfeedConfigManager.get()) {
-        config->OnInit().Unsubscribe(_newsConfigInit);
-        config->OnError().Unsubscribe(_newsConfigError);
-    }
+    auto& config = Links::NewsfeedConfigManager();
+    config.OnInit().Unsubscribe(_newsConfigInit);
+    config.OnError().Unsubscribe(_newsConfigError);
     _newsConfigInit = _newsConfigError = 0;
 }
 
 void App::UnsubscribeNewsfeed() {
-    if (auto* feed = StartupLinks::NewsfeedManager.get()) {
-        feed->OnInit().Unsubscribe(_newsInit);
-        feed->OnError().Unsubscribe(_newsError);
-    }
+    auto& feed = Links::NewsfeedManager();
+    feed.OnInit().Unsubscribe(_newsInit);
+    feed.OnError().Unsubscribe(_newsError);
     _newsInit = _newsError = 0;
 }
 
 void App::OnNewsfeedConfigManagerInit() {
-    auto* config = StartupLinks::NewsfeedConfigManager.get();
-    bool enabled = config && config->Enabled();
+    auto& config = Links::NewsfeedConfigManager();
+    bool enabled = config.Enabled();
     KitCalls::Properties p = KitCalls::Properties::object();
     p["enabled"] = enabled;
-    p["version"] = config ? config->Version() : 0;
+    p["version"] = config.Version();
     KitCalls::CustomEvent("newsfeed_config_init", p);
     Log::Info("[App.OnNewsfeedConfigManagerInit]");
     UnsubscribeNewsfeedConfig();
     if (!enabled) return;
-    auto* feed = StartupLinks::NewsfeedManager.get();
-    if (!feed) {
-        OnNewsfeedManagerError("the news feed is not available in this build");
-        return;
-    }
-    _newsInit = feed->OnInit().Subscribe([this] { OnNewsfeedManagerInit(); });
-    _newsError = feed->OnError().Subscribe([this](std::string e) { OnNewsfeedManagerError(std::move(e)); });
-    feed->Init();
+    auto& feed = Links::NewsfeedManager();
+    _newsInit = feed.OnInit().Subscribe([this] { OnNewsfeedManagerInit(); });
+    _newsError = feed.OnError().Subscribe([this](std::string e) { OnNewsfeedManagerError(std::move(e)); });
+    feed.Init();
 }
 
 void App::OnNewsfeedManagerInit() {
     KitCalls::CustomEvent("newsfeed_init", NoProperties());
     Log::Info("[App.OnNewsfeedManagerInit]");
     UnsubscribeNewsfeed();
-    auto* feed = StartupLinks::NewsfeedManager.get();
-    if (!feed || !feed->Initialised()) {
-        if (auto* config = StartupLinks::NewsfeedConfigManager.get()) config->DisableNewsfeed();
+    auto& feed = Links::NewsfeedManager();
+    if (!feed.Initialised()) {
+        Links::NewsfeedConfigManager->DisableNewsfeed();
         return;
     }
     // Stays subscribed for the run.
-    _newsAction = feed->OnAction().Subscribe(
+    _newsAction = feed.OnAction().Subscribe(
         [this](Quobix::Newsfeed::ActionType type, std::string action) { OnNewsfeedAction(type, std::move(action)); });
-    if (feed->NewsCount() > 0)
-        if (auto* home = StartupLinks::HomeManager.get()) home->ShowNewsfeedButton();
+    if (feed.NewsCount() > 0) Links::HomeManager->ShowNewsfeedButton();
 }
 
 void App::OnNewsfeedConfigManagerError(std::string error) {
@@ -230,6 +197,5 @@ void App::OnNewsfeedManagerError(std::string error) {
 void App::OnNewsfeedAction(Quobix::Newsfeed::ActionType actionType, std::string action) {
     if (actionType != Quobix::Newsfeed::ActionType::CTA || !LiveOpsOn()) return;
     Log::Warning(action);
-    if (action == "playevent")
-        if (auto* home = StartupLinks::HomeManager.get()) home->Play(false);
+    if (action == "playevent") Links::HomeManager->Play(false);
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "game/foundation/StartupLinks.h"
+#include "engine/core/Singleton.h"
+#include "game/foundation/Links.h"
 
 class App : public engine::MonoBehaviour {
 public:
@@ -20,7 +21,8 @@ public:
         bool ShowScorePlus = true;
     };
 
-    static App* Instance();
+    // The first object kept for the run; later copies destroy themselves.
+    static inline engine::Singleton<App> Instance;
     // The player cohort reported by the game-services kit is "liveops0".
     static bool IsLiveops0Cohort();
 
@@ -35,6 +37,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override { Instance.Clear(this); }
 
     bool CheckCheatCode(const std::string& str) const;
 
@@ -59,9 +62,7 @@ private:
     void UnsubscribeNewsfeedConfig();
     void UnsubscribeNewsfeed();
 
-    static inline engine::Ref<App> _instance;
     int _eventConsecutivePlays = 0;
-    bool _isInstance = false;
     engine::EventToken _configInit = 0, _configError = 0, _modelInit = 0, _modelError = 0;
     engine::EventToken _newsConfigInit = 0, _newsConfigError = 0, _newsInit = 0, _newsError = 0, _newsAction = 0;
 };

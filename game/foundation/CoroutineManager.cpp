@@ -19,11 +19,9 @@ engine::Routine NamedLater(engine::Ref<CoroutineManager> host, std::string name,
 }  // namespace
 
 CoroutineManager* CoroutineManager::Instance() {
-    if (!instance || instance->gameObject()->destroyPending()) {
-        auto* go = engine::GameObject::Create("[CoroutineManager]");
-        instance = go->AddComponent<CoroutineManager>();
-    }
-    return instance.get();
+    // A host whose scene is going is replaced at once.
+    if (CoroutineManager* host = instance.get(); host && host->gameObject()->destroyPending()) instance.Clear(host);
+    return instance.GetOrCreate("[CoroutineManager]", engine::Singleton<CoroutineManager>::Life::Scene);
 }
 
 bool CoroutineManager::Alive() const { return gameObject() && !gameObject()->destroyPending(); }
@@ -72,7 +70,7 @@ void CoroutineManager::StopExternalCoroutineDelayed(engine::RoutineHandle handle
 }
 
 void CoroutineManager::OnDestroy() {
-    if (instance.get() == this) instance.reset();
+    instance.Clear(this);
 }
 
 }  // namespace Quobix::Coroutines

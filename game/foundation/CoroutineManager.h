@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/routine/Routine.h"
 
 namespace Quobix::Coroutines {
@@ -30,7 +31,7 @@ public:
 
 private:
     bool Alive() const;
-    static inline engine::Ref<CoroutineManager> instance;
+    static inline engine::Singleton<CoroutineManager> instance;
 };
 
 }  // namespace Quobix::Coroutines

@@ -11,8 +11,6 @@ void StartBigRVFeature::OnApplyTesting() {
     if (App* app = App::Instance()) app->AbTests.StartBigger = true;
 }
 
-void FeatureManager::Awake() { _instance = this; }
-
 void FeatureManager::Start() {
     auto features = GetComponentsInChildren<AbstractFeature>();
     for (AbstractFeature* f : features)

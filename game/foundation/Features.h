@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 
 class AbstractFeature : public engine::MonoBehaviour {
 public:
@@ -25,12 +26,10 @@ public:
 
 class FeatureManager : public engine::MonoBehaviour {
 public:
-    static FeatureManager* instance() { return _instance.get(); }
+    static inline engine::Singleton<FeatureManager> Instance;
     static inline bool debugMode = false;
 
-    void Awake() override;
+    void Awake() override { Instance.Set(this); }
+    void OnDestroy() override { Instance.Clear(this); }
     void Start() override;
-
-private:
-    static inline engine::Ref<FeatureManager> _instance;
 };

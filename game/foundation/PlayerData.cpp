@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/foundation/PlayerData.h"
 
 #include <algorithm>
@@ -43,13 +44,7 @@ std::string Join(const std::vector<std::string>& v, char sep) {
 }  // namespace
 
 PlayerData* PlayerData::Instance() {
-    if (!_instance) {
-        auto* go = engine::GameObject::Create("[PLAYER_DATA]");
-        engine::GameObject::DontDestroyOnLoad(go);
-        _instance = go->AddComponent<PlayerData>();
-        _instance->LoadData();
-    }
-    return _instance.get();
+    return _instance.GetOrCreate("[PLAYER_DATA]", engine::Singleton<PlayerData>::Life::Run, [](PlayerData* data) { data->LoadData(); });
 }
 
 // Invariant general date-and-time text: MM/dd/yyyy HH:mm:ss, UTC.
@@ -147,9 +142,7 @@ void PlayerData::SaveData() {
 }
 
 bool PlayerData::IsSkinUnlocked(int skinId) const {
-    ABTestLoader* loader = ABTestLoader::Instance();
-    bool useCurrency = loader ? loader->currencyConfig.UseCurrency : CurrencyConfig().UseCurrency;
-    if (!useCurrency) return true;
+    if (!Tuning::Get<CurrencyConfig>().UseCurrency) return true;
     if (App* app = App::Instance(); app && app->DebugParameters.ShowAllSkins) return true;
     if (skinId <= FREE_SKIN_MAX) return true;
     return std::find(_unlockedSkinsArray.begin(), _unlockedSkinsArray.end(), std::to_string(skinId)) !=

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 
 class PlayerData : public engine::MonoBehaviour {
 public:
@@ -87,7 +88,7 @@ public:
 
 private:
     void SetBestScoreEntry(const std::string& key, float score);
-    static inline engine::Ref<PlayerData> _instance;
+    static inline engine::Singleton<PlayerData> _instance;
 
     std::string _pseudo = "Player";
     int _skin = 0;

@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/foundation/RankManager.h"
 
 #include <algorithm>
@@ -7,9 +8,8 @@
 #include "engine/storage/Files.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/PlayerData.h"
-#include "game/foundation/StartupLinks.h"
+#include "game/foundation/Links.h"
 
-RankManager* RankManager::Instance() { return _instance.get(); }
 
 std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::string& path, const SpriteLoader& sprites) {
     std::vector<RankParameters> out;
@@ -38,15 +38,10 @@ std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::strin
 }
 
 void RankManager::Awake() {
-    if (_instance && _instance.get() != this) {
-        engine::GameObject::Destroy(gameObject());
-        return;
-    }
     // A home scene opened without the boot scene is replaced by it at once; the
     // progress store must not be loaded before the tuning records are final.
-    if (!ABTestLoader::Instance()) return;
-    _instance = this;
-    engine::GameObject::DontDestroyOnLoad(gameObject());
+    if (!Instance && !ABTestLoader::Instance()) return;
+    if (!Instance.Keep(this)) return;
     CalculatePlayerRank();
 }
 
@@ -80,12 +75,11 @@ void RankManager::CalculatePlayerRank() {
     auto [rank, rest] = RankOf(PlayerData::Instance()->Xp());
     _cachedRank = rank;
     _cachedXp = rest;
-    if (auto* achievements = StartupLinks::AchievementManager.get()) achievements->SetPersistentData("Rank", rank);
+    Links::AchievementManager->SetPersistentData("Rank", rank);
 }
 
 void RankManager::AddXpReward(int reward) {
-    ABTestLoader* loader = ABTestLoader::Instance();
-    if (loader && loader->generalConfig.DisableRank) return;
+    if (Tuning::Get<GeneralConfig>().DisableRank) return;
     _xpReward += reward;
     PlayerData* data = PlayerData::Instance();
     data->SetXp(data->Xp() + reward);

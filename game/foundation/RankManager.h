@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 
@@ -23,13 +24,15 @@ public:
     };
     EditorReferences references;
 
-    static RankManager* Instance();
+    // Kept for the run; later copies destroy themselves.
+    static inline engine::Singleton<RankManager> Instance;
     using SpriteLoader = std::function<std::shared_ptr<engine::Sprite>(const std::string& name)>;
     // Reads a rank table from a JSON array of {icon, mainColor: [r,g,b,a], xpRequired};
     // icons are named in the file and made by `sprites` when given.
     static std::vector<RankParameters> LoadTable(const std::string& path, const SpriteLoader& sprites = {});
 
     void Awake() override;
+    void OnDestroy() override { Instance.Clear(this); }
 
     int CachedRank() const { return _cachedRank; }
     int CachedXp() const { return _cachedXp; }
@@ -48,7 +51,6 @@ public:
 
 private:
     int SumOfFirst(int count) const;
-    static inline engine::Ref<RankManager> _instance;
     int _cachedRank = 0;
     int _cachedXp = 0;
     int _xpReward = 0;

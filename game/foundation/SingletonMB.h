@@ -1,12 +1,14 @@
 #pragma once
-// A scene component whose single instance per type is found among the loaded scene
-// objects on first use (never created) and cached until its object goes.
-#include <mutex>
+// A scene component with one instance per type. The first object of the type to wake
+// is the instance; another one that wakes while it lives is reported and waits in line,
+// taking over when the first goes. The lookup never creates one. Subclasses that
+// override Awake or OnDestroy call these first.
 #include <string>
 #include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 
 namespace QuobixPackages::Tech {
 
@@ -16,17 +18,7 @@ std::string ReadableTypeName(const std::type_info& type);
 template <class T>
 class SingletonMB : public engine::MonoBehaviour {
 public:
-    static T* Instance() {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (!_instance) {
-            auto all = engine::GameObject::FindObjectsOfType<T>();
-            if (all.size() > 1)
-                engine::Log::Warning("There is more than one manager of this type in this scene : " +
-                                     ReadableTypeName(typeid(T)));
-            _instance = all.empty() ? nullptr : all.front();
-        }
-        return _instance.get();
-    }
+    static inline engine::Singleton<T> Instance;
 
     static void SetActive(bool _Active) {
         T* instance = Instance();
@@ -39,13 +31,19 @@ public:
 
     static bool IsQuitting() { return _isQuitting; }
 
+    void Awake() override {
+        if (!Instance.Join(static_cast<T*>(this)))
+            engine::Log::Warning("There is more than one manager of this type in this scene : " +
+                                 ReadableTypeName(typeid(T)));
+    }
     void OnApplicationQuit() override { _isQuitting = true; }
-    void OnDestroy() override { OnDestroySpecific(); }
+    void OnDestroy() override {
+        Instance.Clear(static_cast<T*>(this));
+        OnDestroySpecific();
+    }
     virtual void OnDestroySpecific() {}
 
 private:
-    static inline engine::Ref<T> _instance;
-    static inline std::mutex _lock;
     static inline bool _isQuitting = false;
 };
 

@@ -1,15 +1,13 @@
 #pragma once
 // Typed tuning records. Each has its defaults in its constructor; at start-up the
-// loader replaces it by the remote tuning item of the same type name, whose fields
-// are matched by these exact names (`Mutlipliers` included).
-//
-// Fields(v) visits every remotely settable field as v(name, member) so the loader
-// and the tests can read and write them by name.
+// loader replaces it by the remote tuning item of the same type name, read by the
+// kit's typed reader, whose fields are matched by these exact names (`Mutlipliers`
+// included).
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "kit/RemoteFields.h"
 
 class GeneralConfig {
 public:
@@ -23,16 +21,8 @@ public:
     bool DebugScreenAvailable = false;
     bool DisableRank = false;
 
-    template <class V> void Fields(V&& v) {
-        v("UseLiveOpsFeatures", UseLiveOpsFeatures);
-        v("AutoRunControls", AutoRunControls);
-        v("ReviveWithRV", ReviveWithRV);
-        v("ModifySpeed", ModifySpeed);
-        v("StartSpeedModifier", StartSpeedModifier);
-        v("EndSpeedModifier", EndSpeedModifier);
-        v("DebugScreenAvailable", DebugScreenAvailable);
-        v("DisableRank", DisableRank);
-    }
+    KIT_REMOTE_FIELDS(UseLiveOpsFeatures, AutoRunControls, ReviveWithRV, ModifySpeed, StartSpeedModifier,
+                      EndSpeedModifier, DebugScreenAvailable, DisableRank)
 };
 
 class HalfTimeConfig {
@@ -42,11 +32,7 @@ public:
     bool NoMessage = true;
     bool RVToGetBigger = true;
 
-    template <class V> void Fields(V&& v) {
-        v("UseHalfTime", UseHalfTime);
-        v("NoMessage", NoMessage);
-        v("RVToGetBigger", RVToGetBigger);
-    }
+    KIT_REMOTE_FIELDS(UseHalfTime, NoMessage, RVToGetBigger)
 };
 
 // Frenzy and chase power modes of the timed match.
@@ -66,20 +52,10 @@ public:
     float ChaseModeMinSpeedMult = 1.1f;
     float ChaseModeMaxSpeedMult = 1.2f;
 
-    template <class V> void Fields(V&& v) {
-        v("FrenzyModeEnabled", FrenzyModeEnabled);
-        v("FrenzyModeTime", FrenzyModeTime);
-        v("FrenzyModeMinSizeMult", FrenzyModeMinSizeMult);
-        v("FrenzyModeMaxSizeMult", FrenzyModeMaxSizeMult);
-        v("FrenzyModeMinSpeedMult", FrenzyModeMinSpeedMult);
-        v("FrenzyModeMaxSpeedMult", FrenzyModeMaxSpeedMult);
-        v("ChaseModeEnabled", ChaseModeEnabled);
-        v("ChaseModeTime", ChaseModeTime);
-        v("ChaseModeMinSizeMult", ChaseModeMinSizeMult);
-        v("ChaseModeMaxSizeMult", ChaseModeMaxSizeMult);
-        v("ChaseModeMinSpeedMult", ChaseModeMinSpeedMult);
-        v("ChaseModeMaxSpeedMult", ChaseModeMaxSpeedMult);
-    }
+    KIT_REMOTE_FIELDS(FrenzyModeEnabled, FrenzyModeTime, FrenzyModeMinSizeMult, FrenzyModeMaxSizeMult,
+                      FrenzyModeMinSpeedMult, FrenzyModeMaxSpeedMult, ChaseModeEnabled, ChaseModeTime,
+                      ChaseModeMinSizeMult, ChaseModeMaxSizeMult, ChaseModeMinSpeedMult,
+                      ChaseModeMaxSpeedMult)
 };
 
 // Point multipliers by leaderboard position (0 = leader).
@@ -93,10 +69,7 @@ public:
     void SetMultiplier();
     const std::vector<float>& RealMultipliers() const { return _realMultipliers; }
 
-    template <class V> void Fields(V&& v) {
-        v("UseCatchUp", UseCatchUp);
-        v("Mutlipliers", Mutlipliers);
-    }
+    KIT_REMOTE_FIELDS(UseCatchUp, Mutlipliers)
 
 private:
     std::vector<float> _realMultipliers;
@@ -114,11 +87,7 @@ public:
     // Parsed on first use and cached; pieces that are not numbers are skipped.
     const std::vector<double>& SkinPricesList();
 
-    template <class V> void Fields(V&& v) {
-        v("UseCurrency", UseCurrency);
-        v("sizeMultiplier", sizeMultiplier);
-        v("SkinPricesString", SkinPricesString);
-    }
+    KIT_REMOTE_FIELDS(UseCurrency, sizeMultiplier, SkinPricesString)
 
 private:
     std::optional<std::vector<double>> _skinprices;
@@ -136,14 +105,8 @@ public:
     // The level required by an object worth `points` (1..18); the points themselves otherwise.
     int RequiredLevel(int points) const;
 
-    template <class V> void Fields(V&& v) {
-        v("UseScore", UseScore);
-        v("Score1", Score1); v("Score2", Score2); v("Score3", Score3); v("Score4", Score4);
-        v("Score5", Score5); v("Score6", Score6); v("Score7", Score7); v("Score8", Score8);
-        v("Score9", Score9); v("Score10", Score10); v("Score11", Score11); v("Score12", Score12);
-        v("Score13", Score13); v("Score14", Score14); v("Score15", Score15); v("Score16", Score16);
-        v("Score17", Score17); v("Score18", Score18);
-    }
+    KIT_REMOTE_FIELDS(UseScore, Score1, Score2, Score3, Score4, Score5, Score6, Score7, Score8, Score9,
+                      Score10, Score11, Score12, Score13, Score14, Score15, Score16, Score17, Score18)
 };
 
 // The start-bigger offer after a match.
@@ -167,24 +130,10 @@ public:
     int DeathMinPercent = 90;
     bool AfterFS = true;
 
-    template <class V> void Fields(V&& v) {
-        v("StartBigger", StartBigger);
-        v("BadGameTrigger", BadGameTrigger);
-        v("BadGameMessage", BadGameMessage);
-        v("BadGamePositionTrigger", BadGamePositionTrigger);
-        v("BadGameMaxPercent", BadGameMaxPercent);
-        v("BadGameMinPercent", BadGameMinPercent);
-        v("FirstGameTrigger", FirstGameTrigger);
-        v("FirstGameMessage", FirstGameMessage);
-        v("FirstGamePositionTrigger", FirstGamePositionTrigger);
-        v("FirstGameMaxPercent", FirstGameMaxPercent);
-        v("FirstGameMinPercent", FirstGameMinPercent);
-        v("DeathTrigger", DeathTrigger);
-        v("DeathMessage", DeathMessage);
-        v("DeathMaxPercent", DeathMaxPercent);
-        v("DeathMinPercent", DeathMinPercent);
-        v("AfterFS", AfterFS);
-    }
+    KIT_REMOTE_FIELDS(StartBigger, BadGameTrigger, BadGameMessage, BadGamePositionTrigger, BadGameMaxPercent,
+                      BadGameMinPercent, FirstGameTrigger, FirstGameMessage, FirstGamePositionTrigger,
+                      FirstGameMaxPercent, FirstGameMinPercent, DeathTrigger, DeathMessage, DeathMaxPercent,
+                      DeathMinPercent, AfterFS)
 };
 
 // Extra time at the end of a timed match or speed run.
@@ -194,10 +143,7 @@ public:
     bool ExtraTimeEnabled = true;
     int ExtraTime = 30;
 
-    template <class V> void Fields(V&& v) {
-        v("ExtraTimeEnabled", ExtraTimeEnabled);
-        v("ExtraTime", ExtraTime);
-    }
+    KIT_REMOTE_FIELDS(ExtraTimeEnabled, ExtraTime)
 };
 
 // Rules of one kind of offer; a rate, cap or bound of 0 or less is switched off.
@@ -222,23 +168,9 @@ public:
     int LessThanScore = -1;
     int MoreThanScore = -1;
 
-    template <class V> void Fields(V&& v) {
-        v("UseRestrictions", UseRestrictions);
-        v("FrequencyRestrictions", FrequencyRestrictions);
-        v("DayRate", DayRate);
-        v("HourRate", HourRate);
-        v("SessionRate", SessionRate);
-        v("GameRate", GameRate);
-        v("MapRate", MapRate);
-        v("UseCaps", UseCaps);
-        v("DayCap", DayCap);
-        v("HourCap", HourCap);
-        v("SessionCap", SessionCap);
-        v("GameCap", GameCap);
-        v("UseConditions", UseConditions);
-        v("LessThanScore", LessThanScore);
-        v("MoreThanScore", MoreThanScore);
-    }
+    KIT_REMOTE_FIELDS(UseRestrictions, FrequencyRestrictions, DayRate, HourRate, SessionRate, GameRate,
+                      MapRate, UseCaps, DayCap, HourCap, SessionCap, GameCap, UseConditions, LessThanScore,
+                      MoreThanScore)
 };
 
 class ExtraTimeTriggerConfig : public TriggerBase {
@@ -247,39 +179,3 @@ public:
     const char* RuleTypeName() const override { return TypeName; }
 };
 
-namespace TuningRecords {
-
-// The record's fields as JSON, by name.
-template <class R> nlohmann::json ToJson(R& record) {
-    nlohmann::json j = nlohmann::json::object();
-    record.Fields([&](const char* name, auto& field) { j[name] = field; });
-    return j;
-}
-
-// Sets the fields that `item` holds with a value of a fitting type; the others keep
-// what they have. Returns the names of the fields it could not use.
-template <class R> std::vector<std::string> ApplyJson(R& record, const nlohmann::json& item) {
-    std::vector<std::string> rejected;
-    if (!item.is_object()) return rejected;
-    record.Fields([&](const char* name, auto& field) {
-        auto it = item.find(name);
-        if (it == item.end()) return;
-        using F = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<F, bool>) {
-            if (it->is_boolean()) field = it->template get<bool>();
-            else rejected.push_back(name);
-        } else if constexpr (std::is_same_v<F, std::string>) {
-            if (it->is_string()) field = it->template get<std::string>();
-            else rejected.push_back(name);
-        } else if constexpr (std::is_integral_v<F>) {
-            if (it->is_number_integer()) field = it->template get<F>();
-            else rejected.push_back(name);
-        } else {
-            if (it->is_number()) field = it->template get<F>();
-            else rejected.push_back(name);
-        }
-    });
-    return rejected;
-}
-
-}  // namespace TuningRecords

@@ -22,7 +22,10 @@ public:
     float m_FadeOutDuration = 0.3f;
     engine::Ref<engine::CanvasGroup> m_Group;
 
-    void Awake() override { Init(); }
+    void Awake() override {
+        SingletonMB<T>::Awake();
+        Init();
+    }
 
     virtual void Init() {
         m_Visible = false;

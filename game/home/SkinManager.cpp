@@ -1,21 +1,16 @@
 #include "game/home/SkinManager.h"
+#include "game/foundation/Links.h"
 
 #include "engine/core/Log.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/App.h"
 #include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/PlayerData.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 
 namespace {
 
 using QuobixPackages::Tech::BinaryPrefs::BinaryPrefs;
-
-// The run's currency record; the match's standing defaults when the boot scene has not run.
-CurrencyConfig& Currency() {
-    if (ABTestLoader* loader = ABTestLoader::Instance()) return loader->currencyConfig;
-    return MatchTuning::Standing().currencyConfig;
-}
 
 bool IsUnlocked(const SkinParameters& s) {
     PlayerData* data = PlayerData::Instance();
@@ -28,17 +23,10 @@ std::string TemplateName(const SkinParameters& s) {
 
 }  // namespace
 
-engine::Ref<SkinManager> SkinManager::Instance;
-
-SkinManager::Links& SkinManager::links() {
-    static Links l;
-    return l;
-}
-
-void SkinManager::Awake() { Instance = this; }
+void SkinManager::Awake() { Instance.Set(this); }
 
 void SkinManager::Start() {
-    if (!Currency().UseCurrency) return;
+    if (!Tuning::Get<CurrencyConfig>().UseCurrency) return;
     PlayerData* data = PlayerData::Instance();
     if (!data) return;
     double p = CurrentSkinPrice();
@@ -68,14 +56,14 @@ int SkinManager::CurrentUnlockedIndex() { return BinaryPrefs::GetInt(CURRENT_UNL
 void SkinManager::SetCurrentUnlockedIndex(int value) { BinaryPrefs::SetInt(CURRENT_UNLOCKED_INDEX_KEY, value); }
 
 double SkinManager::CurrentSkinPrice() const {
-    const auto& prices = Currency().SkinPricesList();
+    const auto& prices = Tuning::Get<CurrencyConfig>().SkinPricesList();
     const int i = CurrentUnlockedIndex();
     if (i < 0 || i >= static_cast<int>(prices.size())) return PRICE_OUTSIDE_LIST;
     return prices[static_cast<size_t>(i)];
 }
 
 double SkinManager::PreviousSkinPrice() const {
-    const auto& prices = Currency().SkinPricesList();
+    const auto& prices = Tuning::Get<CurrencyConfig>().SkinPricesList();
     const int i = CurrentUnlockedIndex() - 1;
     if (i < 0 || i >= static_cast<int>(prices.size())) return 0;
     return prices[static_cast<size_t>(i)];
@@ -101,8 +89,8 @@ void SkinManager::UnlockSkinWithAchievement(int index, const std::string& v, int
     data->SaveData();
     if (App* app = App::Instance()) app->hasUnlockedSkin = true;
     SkinParameters* skin = GetSkinWithIndex(index);
-    if (links().logBuySkin) links().logBuySkin(skin ? TemplateName(*skin) : "Skin " + std::to_string(index), v, amount);
-    if (skin && links().showUnlockNotification) links().showUnlockNotification(*skin);
+    Links::LogBuySkin(skin ? TemplateName(*skin) : "Skin " + std::to_string(index), v, amount);
+    if (skin) Links::SkinBanner->ShowUnlockNotification(*skin);
 }
 
 void SkinManager::RegisterSkinUse(int index) {
@@ -112,7 +100,7 @@ void SkinManager::RegisterSkinUse(int index) {
     int used = 0;
     for (const auto& s : Skins)
         if (s && !s->isDefaultSkin && data->HasUsedSkin(s->skinIndex)) ++used;
-    if (links().setPersistentData) links().setPersistentData(SKIN_USED_COUNTER, used);
+    Links::AchievementManager->SetPersistentData(SKIN_USED_COUNTER, used);
 }
 
 void SkinManager::LockAllSkins() {

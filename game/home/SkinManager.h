@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "game/home/SkinParameters.h"
 
 class SkinManager : public engine::MonoBehaviour {
@@ -19,20 +20,12 @@ public:
     static constexpr const char* SKIN_USED_COUNTER = "SkinUsed";
 
     // The catalogue that was created last, while its scene stands.
-    static engine::Ref<SkinManager> Instance;
-
-    // Calls into the parts built on top of the catalogue (achievement counters, the
-    // unlock banner, analytics). An empty slot does nothing.
-    struct Links {
-        std::function<void(const std::string& counter, int value)> setPersistentData;
-        std::function<void(const SkinParameters& skin)> showUnlockNotification;
-        std::function<void(const std::string& skinName, const std::string& key, int amount)> logBuySkin;
-    };
-    static Links& links();
+    static inline engine::Singleton<SkinManager> Instance;
 
     std::vector<std::shared_ptr<SkinParameters>> Skins;
 
     void Awake() override;
+    void OnDestroy() override { Instance.Clear(this); }
     // Currency variant: unlocks every skin whose price the total has strictly passed.
     void Start() override;
 

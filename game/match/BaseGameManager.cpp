@@ -10,7 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/StringDatabase.h"
 #include "game/foundation/AdManager.h"
 #include "game/foundation/AnalyticsController.h"
@@ -21,11 +21,9 @@
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/GameModeManager.h"
-#include "game/match/MatchLinks.h"
+#include "game/foundation/Links.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
-
-engine::Ref<BaseGameManager> BaseGameManager::Instance;
 
 namespace {
 constexpr const char* TIPS_KEY = "TIPS";
@@ -33,33 +31,12 @@ constexpr const char* PILE_UP_SCENE = "JunkyardScene";
 constexpr int HOME_SCENE = 1;
 constexpr int EVENT_MODE_INDEX = 3;
 
-int GetCounter(const std::string& name) { return MatchLinks::getPersistentData ? MatchLinks::getPersistentData(name) : 0; }
-void SetCounter(const std::string& name, int v) {
-    if (MatchLinks::setPersistentData) MatchLinks::setPersistentData(name, v);
-}
+int GetCounter(const std::string& name) { return Links::AchievementManager->GetPersistentData(name); }
+void SetCounter(const std::string& name, int v) { Links::AchievementManager->SetPersistentData(name, v); }
 
-// Without an ad facade (tools, tests) the way out goes on: an interstitial counts as
-// shown, a rewarded video as not completed, so that nothing is paid for it.
-void ShowInterstitial(std::function<void()> done, const std::string& placement) {
-    if (AdManager* ads = QuobixServiceLocator::Ads()) {
-        ads->ShowFS(std::move(done), placement);
-        return;
-    }
-    engine::Log::Warning("[BaseGameManager] no ad facade; interstitial \"" + placement + "\" skipped");
-    done();
-}
-
-void ShowRewarded(std::function<void(bool)> done, const std::string& placement) {
-    if (AdManager* ads = QuobixServiceLocator::Ads()) {
-        ads->ShowRV(std::move(done), placement);
-        return;
-    }
-    engine::Log::Warning("[BaseGameManager] no ad facade; rewarded video \"" + placement + "\" not shown");
-    done(false);
-}
 }  // namespace
 
-void BaseGameManager::Awake() { Instance = this; }
+void BaseGameManager::Awake() { Instance.Set(this); }
 
 void BaseGameManager::FixedUpdate() { engine::Physics::Simulate(engine::Time::deltaTime()); }
 
@@ -112,9 +89,8 @@ void BaseGameManager::UnregisterBehaviourOf(FallingObject* fo) {
 }
 
 void BaseGameManager::GameInit() {
-    if (MatchLinks::registerToInGameDisconnection)
-        MatchLinks::registerToInGameDisconnection([] { engine::Time::set_timeScale(0.f); },
-                                                  [] { engine::Time::set_timeScale(1.f); });
+    Links::RegisterToInGameDisconnection([] { engine::Time::set_timeScale(0.f); },
+                                         [] { engine::Time::set_timeScale(1.f); });
     if (AnalyticsController* analytics = QuobixServiceLocator::Analytics()) analytics->GameStart();
     _hasGameLoaded = false;
     _hasGameStarted = false;
@@ -126,8 +102,8 @@ void BaseGameManager::GameInit() {
 void BaseGameManager::GameStart() { CheckToShowExtraTime(); }
 
 void BaseGameManager::CheckToShowExtraTime() {
-    const bool enabled = MatchTuning::ExtraTime().ExtraTimeEnabled;
-    ShouldShowExtraTime = enabled && MatchLinks::shouldShowExtraTime && MatchLinks::shouldShowExtraTime();
+    const bool enabled = Tuning::Get<ExtraTimeConfig>().ExtraTimeEnabled;
+    ShouldShowExtraTime = enabled && Links::ShouldShowExtraTime();
 }
 
 void BaseGameManager::GameEnd(bool eaten, int position) {
@@ -139,9 +115,9 @@ void BaseGameManager::GameEnd(bool eaten, int position) {
 
 void BaseGameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     if (!fob || !_currentVorl || vorlId != _currentVorl->PlayerId()) return;
-    if (!MatchTuning::Currency().UseCurrency) return;
+    if (!Tuning::Get<CurrencyConfig>().UseCurrency) return;
     if (FallingObject* fo = fob->GetFallingObject())
-        _massCollected += MatchTuning::Currency().sizeMultiplier * static_cast<double>(fo->Points());
+        _massCollected += Tuning::Get<CurrencyConfig>().sizeMultiplier * static_cast<double>(fo->Points());
 }
 
 void BaseGameManager::RewardAds(bool complete) {
@@ -169,21 +145,21 @@ std::string BaseGameManager::GetRandomTips() {
 }
 
 void BaseGameManager::CheckAnimalsAchievement(const std::string& animalId, const std::string& animalName) {
-    if (MatchTuning::Currency().UseCurrency) return;
+    if (Tuning::Get<CurrencyConfig>().UseCurrency) return;
     PlayerData* data = PlayerData::Instance();
-    if (!data->HasCapturedAnimal(animalId) && MatchLinks::showAnimalNotification) {
+    if (!data->HasCapturedAnimal(animalId)) {
         const int listSize = static_cast<int>(data->animalList.size());
         const float ratio = listSize > 0
                                 ? static_cast<float>(data->GetCapturedAnimalsCount() + 1) / static_cast<float>(listSize)
                                 : 1.f;
-        MatchLinks::showAnimalNotification(animalName, ratio);
+        Links::SkinBanner->ShowAnimalNotification(animalName, ratio);
     }
     data->AddCapturedAnimal(animalId);
     SetCounter("Zoo", data->GetCapturedAnimalsCount());
 }
 
 void BaseGameManager::CheckEndGameAchievements() {
-    if (MatchTuning::Currency().UseCurrency) return;
+    if (Tuning::Get<CurrencyConfig>().UseCurrency) return;
     SetCounter("Games", GetCounter("Games") + 1);
     PlayerData* data = PlayerData::Instance();
     if (engine::PlayerPrefs::HasKey("j")) {
@@ -201,7 +177,7 @@ void BaseGameManager::CheckEndGameAchievements() {
         else if (!sameDate(lastTm, nowTm)) SetCounter("DaysPlayed", 0);
     }
     data->SetLastTimeAsNow();
-    if (MatchLinks::registerUserSkinUse) MatchLinks::registerUserSkinUse();
+    Links::RegisterUserSkinUse();
 }
 
 void BaseGameManager::DisableEventObjects() {
@@ -216,35 +192,34 @@ void BaseGameManager::InitExtra() {
     engine::GameObject* view = engine::GameObject::Find("ExtraUI");
     engine::GameObject* manager = engine::GameObject::Find("ExtraManager");
     if (!manager) return;
-    if (MatchLinks::initExtra) MatchLinks::initExtra(manager, view, _currentVorl.get());
+    Links::InitExtra(manager, view, _currentVorl.get());
 }
 
 void BaseGameManager::HalfTimeDone() { GameIsPaused = false; }
 
 void BaseGameManager::GoHome() {
-    const bool pileUp = MatchTuning::Currency().UseCurrency &&
+    const bool pileUp = Tuning::Get<CurrencyConfig>().UseCurrency &&
                         PlayerData::Instance()->CollectedMass > 0;
     if (pileUp) engine::SceneManager::LoadScene(PILE_UP_SCENE);
     else engine::SceneManager::LoadScene(HOME_SCENE);
 }
 
 void BaseGameManager::LoadHome() {
-    if (App::IsLiveops0Cohort() && MatchLinks::rewardWheelResults) MatchLinks::rewardWheelResults(1);
+    if (App::IsLiveops0Cohort()) Links::RewardWheelResults(1);
     engine::Ref<BaseGameManager> self(this);
-    ShowInterstitial([self] { if (self) self->GoHome(); }, "GameOver");
+    QuobixServiceLocator::ShowFS([self] { if (self) self->GoHome(); }, "GameOver");
 }
 
 void BaseGameManager::LoadHomeWithRewarded() {
     engine::Ref<BaseGameManager> self(this);
-    ShowRewarded(
+    QuobixServiceLocator::ShowRV(
         [self](bool completed) {
             BaseGameManager* m = self.get();
             if (!m) return;
             if (App::IsLiveops0Cohort()) {
                 int multiplier = 2;
                 if (m->gameModeId == "Event") {
-                    int v = 0;
-                    if (MatchLinks::flatConfigInt && MatchLinks::flatConfigInt("bonus_reward_multiplier", v)) multiplier = v;
+                    multiplier = Links::ConfigInt("bonus_reward_multiplier").value_or(multiplier);
                     // Below 1 the extra reward would be negative and take stars away.
                     if (multiplier < 1) {
                         engine::Log::Warning("<color=orange>BaseGameManager:LoadHomeWithRewarded</color> "
@@ -253,7 +228,7 @@ void BaseGameManager::LoadHomeWithRewarded() {
                     }
                     m->_reward *= multiplier - 1;
                 }
-                if (MatchLinks::rewardWheelResults) MatchLinks::rewardWheelResults(completed ? multiplier : 1);
+                Links::RewardWheelResults(completed ? multiplier : 1);
             }
             m->RewardAds(completed);
             m->GoHome();
@@ -262,7 +237,7 @@ void BaseGameManager::LoadHomeWithRewarded() {
 }
 
 void BaseGameManager::LoadHomeWithGetBiggerABTest() {
-    ShowRewarded(
+    QuobixServiceLocator::ShowRV(
         [](bool completed) {
             if (completed) App::Instance()->enableBigStart = true;
             if (engine::Scene* active = engine::SceneManager::GetActiveScene())
@@ -273,7 +248,7 @@ void BaseGameManager::LoadHomeWithGetBiggerABTest() {
 
 void BaseGameManager::LoadHomeWithEventGameMode() {
     engine::Ref<BaseGameManager> self(this);
-    ShowRewarded(
+    QuobixServiceLocator::ShowRV(
         [self](bool completed) {
             if (!completed) {
                 if (self) self->GoHome();
@@ -287,7 +262,7 @@ void BaseGameManager::LoadHomeWithEventGameMode() {
                 if (EVENT_MODE_INDEX < static_cast<int>(list.size())) modes->SetCurrentMode(list[EVENT_MODE_INDEX]);
                 else engine::Log::Error("BaseGameManager: no event mode record; the current mode is kept");
             }
-            if (MatchLinks::playEventMatch) MatchLinks::playEventMatch();
+            Links::PlayEventMatch();
         },
         "GetGameMode");
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/routine/Routine.h"
 
 class Vorl;
@@ -25,10 +26,11 @@ using FallingObjectSet = std::set<FallingObjectBehaviour*, ByInstanceId>;
 class BaseGameManager : public engine::MonoBehaviour {
 public:
     // The manager of the running match; set at creation and kept after its scene is gone.
-    static engine::Ref<BaseGameManager> Instance;
+    static inline engine::Singleton<BaseGameManager> Instance;
 
     // Creation step.
     void Awake() override;
+    void OnDestroy() override { Instance.Clear(this); }
     // Advances the physics world: nothing else steps it.
     void FixedUpdate() override;
 

@@ -8,8 +8,6 @@
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/match/BaseGameManager.h"
 
-engine::Ref<BaseUIManager> BaseUIManager::BaseInstance;
-
 namespace {
 // Real time, so that a paused match can still be left.
 engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, std::function<void()> then) {
@@ -27,7 +25,7 @@ engine::Routine Fade(engine::Ref<engine::CanvasGroup> group, std::function<void(
 }
 }  // namespace
 
-void BaseUIManager::Awake() { BaseInstance = this; }
+void BaseUIManager::Awake() { BaseInstance.Set(this); }
 
 void BaseUIManager::FadeToBlack(std::function<void()> then) { StartCoroutine(Fade(blackScreen, std::move(then))); }
 
@@ -63,12 +61,7 @@ void BaseUIManager::ShowExtraTime(std::function<void(int)> onSecondsAdded) {
 
 void BaseUIManager::WatchFSToHide() {
     engine::Ref<BaseUIManager> self(this);
-    if (AdManager* ads = QuobixServiceLocator::Ads()) {
-        ads->ShowFS([self] { if (self) self->HideHalfTime(); }, "half_time");
-        return;
-    }
-    engine::Log::Warning("[BaseUIManager] no ad facade; half time ends without an interstitial");
-    HideHalfTime();
+    QuobixServiceLocator::ShowFS([self] { if (self) self->HideHalfTime(); }, "half_time");
 }
 
 void BaseUIManager::HideHalfTime() {

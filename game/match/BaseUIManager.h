@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class CanvasGroup;
@@ -14,9 +15,10 @@ class BaseUIManager : public engine::MonoBehaviour {
 public:
     static constexpr float BLACK_SCREEN_FADE = 0.2f;
     // The screen of the running match.
-    static engine::Ref<BaseUIManager> BaseInstance;
+    static inline engine::Singleton<BaseUIManager> BaseInstance;
 
     void Awake() override;
+    void OnDestroy() override { BaseInstance.Clear(this); }
 
     void CALLBACK_BUTTON_ReloadGame();
     void CALLBACK_BUTTON_ReloadGameWithRewarded();

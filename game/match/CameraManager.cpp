@@ -5,10 +5,8 @@
 
 using namespace engine;
 
-Ref<CameraManager> CameraManager::Instance;
-
 void CameraManager::Awake() {
-    Instance = this;
+    Instance.Set(this);
     if (GrayscaleEffect* g = references.grayscale.get()) g->set_enabled(false);
 }
 

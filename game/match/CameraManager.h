@@ -2,6 +2,7 @@
 // The match's entry point to its camera: the followed target, the wanted distance and
 // height, and the grey-scale view while the user's vorl is dead.
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ class CameraManager : public engine::MonoBehaviour {
 public:
     static constexpr float GRAYSCALE_FADE = 0.3f;
     // The camera manager of the current scene.
-    static engine::Ref<CameraManager> Instance;
+    static inline engine::Singleton<CameraManager> Instance;
 
     struct EditorReferences {
         engine::Ref<engine::GrayscaleEffect> grayscale;
@@ -22,6 +23,7 @@ public:
     EditorReferences references;
 
     void Awake() override;
+    void OnDestroy() override { Instance.Clear(this); }
 
     engine::Transform* Target() const { return _target.get(); }
     void SetTarget(engine::Transform* target);

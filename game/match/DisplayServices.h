@@ -1,7 +1,5 @@
 #pragma once
-// The ad and analytics calls of the match screens, through the service locator. Without
-// a facade (tools, tests) an interstitial counts as shown and a rewarded video as not
-// completed, so nothing is paid for it and no screen waits for ever.
+// The analytics facade and canvas-group helpers of the match screens.
 #include <functional>
 #include <string>
 
@@ -11,29 +9,6 @@
 #include "game/foundation/QuobixServiceLocator.h"
 
 namespace DisplayServices {
-
-inline void ShowFS(std::function<void()> done, const std::string& placement) {
-    if (AdManager* ads = QuobixServiceLocator::Ads()) {
-        ads->ShowFS(std::move(done), placement);
-        return;
-    }
-    engine::Log::Warning("[MatchScreen] no ad facade; interstitial \"" + placement + "\" skipped");
-    if (done) done();
-}
-
-inline void ShowRV(std::function<void(bool)> done, const std::string& placement) {
-    if (AdManager* ads = QuobixServiceLocator::Ads()) {
-        ads->ShowRV(std::move(done), placement);
-        return;
-    }
-    engine::Log::Warning("[MatchScreen] no ad facade; rewarded video \"" + placement + "\" not shown");
-    if (done) done(false);
-}
-
-inline bool RewardedVideoAvailable() {
-    AdManager* ads = QuobixServiceLocator::Ads();
-    return ads && ads->IsRewardedVideoAvailable();
-}
 
 inline AnalyticsController* Analytics() { return QuobixServiceLocator::Analytics(); }
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "engine/physics/Physics.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObjectBehaviour.h"
 
 void FallingObject::Start() {
     TagColliders();
-    const auto& score = MatchTuning::Score();
+    const auto& score = Tuning::Get<ScoreConfig>();
     if (score.UseScore && _points >= 1 && _points <= 18) _sizeRequired = score.RequiredLevel(_points);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "game/match/GameModeParameters.h"
 
 class GameModeManager : public engine::MonoBehaviour {
@@ -19,8 +20,10 @@ public:
     EditorReferences references;
     Mode EventPreviousMode;
 
-    static GameModeManager* Instance();
-    void Awake() override;
+    // Kept across loads; a copy that a reloaded scene brings destroys itself.
+    static inline engine::Singleton<GameModeManager> Instance;
+    void Awake() override { Instance.Keep(this); }
+    void OnDestroy() override { Instance.Clear(this); }
 
     const Mode& CurrentMode() const { return _currentMode; }
     void SetCurrentMode(Mode mode) { _currentMode = std::move(mode); }
@@ -30,5 +33,4 @@ public:
 
 private:
     Mode _currentMode;
-    static inline engine::Ref<GameModeManager> _instance;
 };

@@ -4,25 +4,6 @@
 #include "engine/core/Random.h"
 #include "game/foundation/PlayerData.h"
 
-MapManager* MapManager::Instance() {
-    if (!_instance) {
-        if (auto* found = engine::GameObject::FindObjectOfType<MapManager>()) {
-            _instance = found;
-            engine::GameObject::DontDestroyOnLoad(found->gameObject());
-        }
-    }
-    return _instance.get();
-}
-
-void MapManager::Awake() {
-    if (!_instance) {
-        _instance = this;
-        engine::GameObject::DontDestroyOnLoad(gameObject());
-    } else if (_instance.get() != this) {
-        engine::GameObject::Destroy(gameObject());
-    }
-}
-
 MapManager::MapRecord MapManager::GetMapWithId(const std::string& id) const {
     for (auto& m : references.maps)
         if (m && m->id == id) return m;

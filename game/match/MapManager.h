@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "game/match/MapParameters.h"
 
 class MapManager : public engine::MonoBehaviour {
@@ -20,8 +21,10 @@ public:
     };
     EditorReferences references;
 
-    static MapManager* Instance();
-    void Awake() override;
+    // Kept across loads; a copy that a reloaded scene brings destroys itself.
+    static inline engine::Singleton<MapManager> Instance;
+    void Awake() override { Instance.Keep(this); }
+    void OnDestroy() override { Instance.Clear(this); }
 
     const MapRecord& CurrentMap() const { return _currentMap; }
     void SetCurrentMap(MapRecord map) { _currentMap = std::move(map); }
@@ -32,5 +35,4 @@ public:
 
 private:
     MapRecord _currentMap;
-    static inline engine::Ref<MapManager> _instance;
 };

@@ -9,10 +9,8 @@
 
 using namespace engine;
 
-Ref<TransparencyManager> TransparencyManager::Instance;
-
 void TransparencyManager::Awake() {
-    Instance = this;
+    Instance.Set(this);
     _mainCamera = Camera::main();
     opponentChaseTransparencyMode = false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 
 namespace engine {
 class Camera;
@@ -18,7 +19,7 @@ public:
     // How far past the camera the line of sight is tested, as a share of the camera
     // distance: from one distance behind the camera to 80 % of the way to the vorl.
     static constexpr float REACH_RATIO = 1.8f;
-    static engine::Ref<TransparencyManager> Instance;
+    static inline engine::Singleton<TransparencyManager> Instance;
 
     struct EditorReferences {
         std::shared_ptr<engine::Material> transparentMaterial;
@@ -27,6 +28,7 @@ public:
     bool opponentChaseTransparencyMode = false;
 
     void Awake() override;
+    void OnDestroy() override { Instance.Clear(this); }
     void Update() override;
 
     const std::shared_ptr<engine::Material>& TransparentMaterial() const { return references.transparentMaterial; }

@@ -12,7 +12,7 @@
 #include "game/match/DisplayServices.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/CameraManager.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/home/Skin.h"
 #include "game/match/Vorl.h"
 
@@ -37,7 +37,7 @@ void UIDeath::Show() {
         DisplayServices::SetGroupAlpha(g, 0.f);
         DisplayServices::FadeGroup(g, 1.f, 0.2f);
     }
-    const bool revive = MatchTuning::General().ReviveWithRV;
+    const bool revive = Tuning::Get<GeneralConfig>().ReviveWithRV;
     if (gameOver) gameOver->set_text(HeadingText(revive, LocalizationManager::GetLanguage() == "Japanese"));
     if (rvRevivebutton) rvRevivebutton->SetActive(revive);
     if (revengeText) revengeText->gameObject()->SetActive(revive);
@@ -63,7 +63,7 @@ void UIDeath::CALLBACK_WatchRVToRevive() {
     if (!user) return;
     user->WatchingRV();
     Ref<Vorl> vorl(user);
-    DisplayServices::ShowRV(
+    QuobixServiceLocator::ShowRV(
         [vorl](bool completed) {
             if (completed) {
                 if (!vorl) return;

@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/match/UIFrenzyPanel.h"
 
 #include "engine/ui/Image.h"
@@ -25,19 +26,17 @@ void UIFrenzyPanel::SetItemsVisible(bool visible) {
 }
 
 void UIFrenzyPanel::Show() {
-    ABTestLoader* loader = ABTestLoader::Instance();
-    if (!loader) return;
-    IsFrenzyMode = loader->blackVorlConfig.FrenzyModeEnabled;
-    IsChaseMode = loader->blackVorlConfig.ChaseModeEnabled;
+    const BlackVorlConfig& power = Tuning::Get<BlackVorlConfig>();
+    IsFrenzyMode = power.FrenzyModeEnabled;
+    IsChaseMode = power.ChaseModeEnabled;
     if (IsFrenzyMode) SetItemsVisible(true);
     Refresh();
 }
 
 void UIFrenzyPanel::CheatFrenzyMode() {
-    ABTestLoader* loader = ABTestLoader::Instance();
-    if (!loader) return;
-    IsFrenzyMode = loader->blackVorlConfig.FrenzyModeEnabled;
-    IsChaseMode = loader->blackVorlConfig.ChaseModeEnabled;
+    const BlackVorlConfig& power = Tuning::Get<BlackVorlConfig>();
+    IsFrenzyMode = power.FrenzyModeEnabled;
+    IsChaseMode = power.ChaseModeEnabled;
     SetItemsVisible(false);
     Refresh();
 }

@@ -6,15 +6,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/StartupLinks.h"
+#include "game/foundation/Links.h"
 #include "game/match/GameModeManager.h"
 
 using namespace engine;
 
 void UILoading::Awake() {
-    StartupLinks::IEventManager* events = StartupLinks::EventManager.get();
     GameModeManager* modes = GameModeManager::Instance();
-    const bool show = events && events->HasEvent("treasure") && modes && modes->CurrentMode() &&
+    const bool show = Links::EventManager->HasEvent("treasure") && modes && modes->CurrentMode() &&
                       modes->CurrentMode()->id == "Event";
     if (eventImage) eventImage->gameObject()->SetActive(show);
 }

@@ -11,8 +11,8 @@
 #include "game/foundation/RankManager.h"
 #include "game/home/Skin.h"
 #include "game/match/BaseGameManager.h"
-#include "game/match/MatchLinks.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Links.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/VorlTrigger.h"
 
 namespace {
@@ -65,7 +65,7 @@ engine::Vector3 Vorl::CurrentPosition() const {
 
 bool Vorl::UsesPowerPath() const {
     if (!_isLocalPlayer) return false;
-    const auto& cfg = MatchTuning::BlackVorl();
+    const auto& cfg = Tuning::Get<BlackVorlConfig>();
     return cfg.FrenzyModeEnabled || cfg.ChaseModeEnabled;
 }
 
@@ -74,7 +74,7 @@ void Vorl::SetLevel(int level, bool animated, float animationDelay) {
     VorlRules::PowerMultipliers m;
     const bool power = UsesPowerPath();
     if (power) {
-        const auto& cfg = MatchTuning::BlackVorl();
+        const auto& cfg = Tuning::Get<BlackVorlConfig>();
         switch (_vorlMode) {
             case VorlModeEnum::FrenzyMode:
                 path = VorlRules::StatsPath::Power;
@@ -106,7 +106,7 @@ void Vorl::SetLevel(int level, bool animated, float animationDelay) {
     }
 
     if (references.deathTimerObject) {
-        const float k = MatchTuning::General().ReviveWithRV ? 2.f : 1.f;
+        const float k = Tuning::Get<GeneralConfig>().ReviveWithRV ? 2.f : 1.f;
         references.deathTimerObject->transform()->set_localScale(Flat(_size) * k);
     }
     OnLevelChanged.Invoke(_level);
@@ -150,7 +150,7 @@ void Vorl::AddXp(int xp, int requiredXp, int requiredXpNextLevel) {
 }
 
 void Vorl::AddPoints(int pts) {
-    const CatchUpConfig& c = MatchTuning::CatchUp();
+    const CatchUpConfig& c = Tuning::Get<CatchUpConfig>();
     _points += VorlRules::CatchUpPoints(pts, position, c.UseCatchUp, c.RealMultipliers());
 }
 
@@ -192,7 +192,7 @@ void Vorl::SetRank(int rank) {
     _rank = rank;
     engine::Image* icon = references.pseudoRankSprite.get();
     if (!icon) return;
-    if (MatchTuning::General().DisableRank) {
+    if (Tuning::Get<GeneralConfig>().DisableRank) {
         icon->gameObject()->SetActive(false);
         return;
     }
@@ -295,7 +295,7 @@ void Vorl::Die(bool respawn) {
     _isDead = true;
     if (!respawn) return;
     if (_isLocalPlayer) {
-        if (MatchLinks::showDeathPanel) MatchLinks::showDeathPanel(true);
+        Links::ShowDeathPanel(true);
         if (references.deathTimerObject) references.deathTimerObject->SetActive(true);
     }
     StartCoroutine(DeathCoroutine());
@@ -315,7 +315,7 @@ engine::Routine Vorl::DeathCoroutine() {
     }
     if (_isLocalPlayer) {
         if (watchingRV) co_return;  // the revive offer decides
-        if (MatchTuning::General().ReviveWithRV) {
+        if (Tuning::Get<GeneralConfig>().ReviveWithRV) {
             if (references.deathTimerObject) references.deathTimerObject->SetActive(false);
             if (BaseGameManager::Instance) BaseGameManager::Instance->GameEnd(true, -1);
             co_return;
@@ -335,7 +335,7 @@ void Vorl::Respawn() {
     if (references.deathTimerObject) references.deathTimerObject->SetActive(false);
     for (auto& g : references.triggerObjects)
         if (g) g->SetActive(true);
-    if (_isLocalPlayer && MatchLinks::showDeathPanel) MatchLinks::showDeathPanel(false);
+    if (_isLocalPlayer) Links::ShowDeathPanel(false);
     SetLevel(_level, false, 0.f);
     for (auto& ref : references.sizeTransforms) {
         if (!ref) continue;

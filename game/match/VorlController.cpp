@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/foundation/MathUtils.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/Vorl.h"
@@ -55,7 +55,7 @@ void VorlJoystickController::Update() {
     if ((manager && manager->GameIsPaused) || !_canMove) return;
 
     engine::Vector3 m = input * engine::Time::deltaTime() * JOYSTICK_SENSITIVITY;
-    const GeneralConfig* general = &MatchTuning::General();
+    const GeneralConfig* general = &Tuning::Get<GeneralConfig>();
     if (general && general->AutoRunControls) {
         if (engine::Input::GetMouseButtonUp(0)) _autoRunning = true;
         const bool hasInput = engine::Vec3::SqrMagnitude(m) > 0.f;

@@ -2,12 +2,12 @@
 
 // Hidden until a load shows it; the panel stays findable while hidden.
 void HomeLoadingPanel::Awake() {
-    _instance = this;
+    Instance.Set(this);
     Hide();
 }
 
 void HomeLoadingPanel::OnDestroy() {
-    if (_instance.get() == this) _instance.reset();
+    Instance.Clear(this);
 }
 
 void HomeLoadingPanel::Show() {

@@ -1,11 +1,12 @@
 #pragma once
 // Overlay over the home screen while the remote configuration loads at the first visit.
 #include "engine/core/GameObject.h"
+#include "engine/core/Singleton.h"
 #include "engine/ui/Canvas.h"
 
 class HomeLoadingPanel : public engine::MonoBehaviour {
 public:
-    static HomeLoadingPanel* Instance() { return _instance.get(); }
+    static inline engine::Singleton<HomeLoadingPanel> Instance;
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
 
@@ -13,7 +14,4 @@ public:
     void OnDestroy() override;
     void Show();
     void Hide();
-
-private:
-    static inline engine::Ref<HomeLoadingPanel> _instance;
 };

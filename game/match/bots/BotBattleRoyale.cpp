@@ -17,8 +17,8 @@ void BotBattleRoyale::Awake() {
     // A hunt of the user still running when the last match ended was never taken off
     // the count; without this, a count left at 2 would keep every later match's bots
     // from ever preferring the user.
-    if (BaseGameManager::Instance != _countedMatch) {
-        _countedMatch = BaseGameManager::Instance;
+    if (engine::Ref<BaseGameManager> match(BaseGameManager::Instance.get()); match != _countedMatch) {
+        _countedMatch = match;
         nbTargetPlayer = 0;
     }
 }

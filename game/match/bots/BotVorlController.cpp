@@ -5,7 +5,7 @@
 #include "game/foundation/MathUtils.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObjectBehaviour.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlRules.h"
 
@@ -113,7 +113,7 @@ engine::Vector3 BotVorlController::MoveStep(const engine::Vector3& p) {
     Vorl* v = _vorl.get();
     const engine::Vector3 current = Position();
     if (!v) return current;
-    const GeneralConfig& general = MatchTuning::General();
+    const GeneralConfig& general = Tuning::Get<GeneralConfig>();
     const float m = VorlRules::SpeedModifier(v->Level(), general.ModifySpeed, general.StartSpeedModifier,
                                              general.EndSpeedModifier);
     const float maxDelta = m * (engine::Time::deltaTime() * v->Speed() * _sensitivity);

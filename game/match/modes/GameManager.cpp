@@ -23,8 +23,8 @@
 #include "game/match/GameModeManager.h"
 #include "game/match/Map.h"
 #include "game/match/MapManager.h"
-#include "game/match/MatchLinks.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Links.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/StringDatabase.h"
 #include "game/match/TransparencyManager.h"
 #include "game/match/UICountdown.h"
@@ -50,17 +50,9 @@ using namespace engine;
 
 namespace vorl::defaultgame {
 
-Ref<GameManager> GameManager::InstanceMode;
-
 namespace {
 constexpr int BOOT_SCENE = 0;
 constexpr int HOME_SCENE = 1;
-
-const HalfTimeConfig& HalfTime() {
-    static HalfTimeConfig defaults;
-    ABTestLoader* l = MatchTuning::Loader();
-    return l ? l->halfTimeConfig : defaults;
-}
 
 Color MainColorOf(const Vorl* v) { return v ? v->CurrentSkinParameters().mainColor : Color::white(); }
 
@@ -69,8 +61,8 @@ Color MainColorOf(const Vorl* v) { return v ? v->CurrentSkinParameters().mainCol
 UIManager* GameManager::Screen() const { return UIManager::Instance.get(); }
 
 void GameManager::Awake() {
-    Instance = this;
-    InstanceMode = this;
+    Instance.Set(this);
+    InstanceMode.Set(this);
     // A mode scene opened on its own boots the game first.
     if (!App::Instance()) {
         Log::Warning("[GameManager:Awake] no application object; starting from the boot scene");
@@ -280,7 +272,7 @@ void GameManager::GameStart() {
             ui->references.eventScore->SetActive(true);
         if (UICounter* k = ui->KillCounterComponent()) k->gameObject()->SetActive(true);
         if (UIRealTimeRanking* r = ui->RankingComponent()) r->gameObject()->SetActive(true);
-        const BlackVorlConfig& power = MatchTuning::BlackVorl();
+        const BlackVorlConfig& power = Tuning::Get<BlackVorlConfig>();
         if ((power.FrenzyModeEnabled || power.ChaseModeEnabled) && ui->references.frenzyPanel) {
             ui->references.frenzyPanel->gameObject()->SetActive(true);
             ui->references.frenzyPanel->Show();
@@ -292,7 +284,7 @@ void GameManager::GameStart() {
     BaseGameManager::GameStart();
 }
 
-bool GameManager::ClockUsesHalfTime() const { return HalfTime().UseHalfTime; }
+bool GameManager::ClockUsesHalfTime() const { return Tuning::Get<HalfTimeConfig>().UseHalfTime; }
 
 void GameManager::OnClockTime(int secondsLeft) {
     if (UIManager* ui = Screen())
@@ -428,8 +420,7 @@ void GameManager::OnVorlLevelUp(int level) {
     UIFloatingText* ft = Screen() ? Screen()->FloatingTextComponent() : nullptr;
     if (level >= Vorl::VORL_LEVEL_MAX) {
         if (ft) ft->ShowLevelUp(MainColorOf(user), true);
-        if (MatchLinks::getPersistentData && MatchLinks::setPersistentData)
-            MatchLinks::setPersistentData("MaxSize", MatchLinks::getPersistentData("MaxSize") + 1);
+        Links::AchievementManager->SetPersistentData("MaxSize", Links::AchievementManager->GetPersistentData("MaxSize") + 1);
     } else {
         if (!user->WillLevelDown && ft) ft->ShowLevelUp(MainColorOf(user), false);
         user->WillLevelDown = false;

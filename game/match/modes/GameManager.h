@@ -27,7 +27,7 @@ public:
     static constexpr int BOT_COUNT = TimedMatchRules::PLAYER_COUNT - 1;
 
     // The running timed-match manager.
-    static engine::Ref<GameManager> InstanceMode;
+    static inline engine::Singleton<GameManager> InstanceMode;
 
     struct EditorReferences {
         engine::Prefab vorlTemplate;
@@ -38,6 +38,10 @@ public:
     EditorReferences references;
 
     void Awake() override;
+    void OnDestroy() override {
+        BaseGameManager::OnDestroy();
+        InstanceMode.Clear(this);
+    }
     void Start() override;
 
     void GameInit() override;

@@ -10,11 +10,10 @@
 #include "game/foundation/App.h"
 #include "game/foundation/KitCalls.h"
 #include "game/foundation/LocalizationManager.h"
-#include "game/foundation/StartupLinks.h"
+#include "game/foundation/Links.h"
 #include "game/home/SkinParameters.h"
 #include "game/match/GameModeManager.h"
-#include "game/match/MatchLinks.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/home/Skin.h"
 #include "game/match/Vorl.h"
 #include "game/match/modes/GameManager.h"
@@ -50,7 +49,7 @@ bool WheelResultPending() { return false; }
 }  // namespace
 
 void UIGameOverTimer::SetLeaderboard(const std::vector<Vorl*>& vorls) {
-    const bool currency = MatchTuning::Currency().UseCurrency;
+    const bool currency = Tuning::Get<CurrencyConfig>().UseCurrency;
     for (size_t r = 0; r < ranks.size(); ++r) {
         GameOverRank& row = ranks[r];
         GameObject* rowObject = row.canvasGroup ? row.canvasGroup->gameObject() : nullptr;
@@ -89,7 +88,7 @@ void UIGameOverTimer::Show(bool eaten) {
         background->set_color(Color(0, 0, 0, 0));
         TweenFade(background.get(), 0.6f, 0.3f).SetDelay(0.8f);
     }
-    const bool disableRank = MatchTuning::General().DisableRank;
+    const bool disableRank = Tuning::Get<GeneralConfig>().DisableRank;
     for (size_t i = 0; i < ranks.size(); ++i) {
         GameOverRank& row = ranks[i];
         if (CanvasGroup* g = row.canvasGroup.get()) {
@@ -105,8 +104,7 @@ void UIGameOverTimer::Show(bool eaten) {
     HideGroup(continueGroup.get(), false);
 
     const float delay = TimedMatchRules::ButtonsDelay(static_cast<int>(ranks.size()));
-    StartupLinks::IEventManager* events = StartupLinks::EventManager.get();
-    const bool treasure = events && events->HasEvent("treasure");
+    const bool treasure = Links::EventManager->HasEvent("treasure");
     if (TimedMatchRules::ShowEventOffer(treasure, KitCalls::IsRewardedVideoAvailable(), App::IsLiveops0Cohort())) {
         RevealGroup(eventGroup.get(), delay, true);
         if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Get_Game_Mode);
@@ -116,18 +114,15 @@ void UIGameOverTimer::Show(bool eaten) {
 
     BaseGameManager* match = BaseGameManager::Instance.get();
     const int reward = match ? match->Reward() : 0;
-    const bool doubled = TimedMatchRules::ShowDoubleReward(DisplayServices::RewardedVideoAvailable(), reward, WheelResultPending());
+    const bool doubled = TimedMatchRules::ShowDoubleReward(QuobixServiceLocator::IsRewardedVideoAvailable(), reward, WheelResultPending());
     if (continueRVObject) continueRVObject->SetActive(doubled);
     if (continueNormalObject) continueNormalObject->SetActive(!doubled);
     if (doubled) {
         if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Double_XP);
         GameModeManager* modes = GameModeManager::Instance();
         if (App::IsLiveops0Cohort() && modes && modes->IsModeEvent() && doubleRewardButtonText) {
-            int flat = 0;
-            std::optional<int> value;
-            if (MatchLinks::flatConfigInt && MatchLinks::flatConfigInt("bonus_reward_multiplier", flat)) value = flat;
-            doubleRewardButtonText->set_text(
-                Formatter::Format("REWARD X{0}", TimedMatchRules::BonusRewardMultiplier(value)));
+            doubleRewardButtonText->set_text(Formatter::Format(
+                "REWARD X{0}", TimedMatchRules::BonusRewardMultiplier(Links::ConfigInt("bonus_reward_multiplier"))));
         }
     }
 }

@@ -1,3 +1,4 @@
+#include "game/foundation/Tuning.h"
 #include "game/match/modes/UIManager.h"
 
 #include "engine/core/Random.h"
@@ -9,7 +10,7 @@
 #include "game/match/DisplayServices.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
-#include "game/match/MatchLinks.h"
+#include "game/foundation/Links.h"
 #include "game/match/UICountdown.h"
 #include "game/match/UICounter.h"
 #include "game/match/UIDeath.h"
@@ -31,8 +32,6 @@ using namespace engine;
 
 namespace vorl::defaultgame {
 
-Ref<UIManager> UIManager::Instance;
-
 namespace {
 void SetActive(GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -42,26 +41,23 @@ void SetActive(const Ref<C>& c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
 
-const StartBiggerGameOver& Revenge() {
-    static StartBiggerGameOver defaults;
-    ABTestLoader* l = ABTestLoader::Instance();
-    return l ? l->startBiggerGameOver : defaults;
-}
 }  // namespace
 
 void UIManager::Awake() {
-    BaseInstance = this;
-    Instance = this;
+    BaseInstance.Set(this);
+    Instance.Set(this);
     Ref<UIManager> self(this);
     // The user's vorl opens and closes its death panel through the match links.
-    MatchLinks::showDeathPanel = [self](bool show) {
+    Links::ShowDeathPanel.Set([self](bool show) {
         if (!self) return;
         if (UIDeath* d = self->DeathComponent()) show ? d->Show() : d->Hide();
-    };
+    });
 }
 
 void UIManager::OnDestroy() {
-    if (Instance.get() == this) MatchLinks::showDeathPanel = nullptr;
+    if (Instance.get() == this) Links::ShowDeathPanel.Reset();
+    BaseInstance.Clear(this);
+    Instance.Clear(this);
 }
 
 UIDeath* UIManager::DeathComponent() const { return references.death.get(); }
@@ -126,9 +122,9 @@ void UIManager::ShowHalfTime(int timeLeft) {
 }
 
 void UIManager::CALLBACK_Button_AfterLeaderBoard() {
-    const StartBiggerGameOver& r = Revenge();
+    const StartBiggerGameOver& r = Tuning::Get<StartBiggerGameOver>();
     const TimedMatchRules::RevengeOffer offer = TimedMatchRules::DecideRevenge(
-        r, DisplayServices::RewardedVideoAvailable(), PlayerData::Instance()->Xp(), eaten, endGamePosition);
+        r, QuobixServiceLocator::IsRewardedVideoAvailable(), PlayerData::Instance()->Xp(), eaten, endGamePosition);
     if (!offer.offer) {
         CALLBACK_BUTTON_ReloadGame();
         return;
@@ -138,7 +134,7 @@ void UIManager::CALLBACK_Button_AfterLeaderBoard() {
         references.RevengeText->set_text(TimedMatchRules::FormatRevengeMessage(offer.message, percent));
     if (r.AfterFS) {
         Ref<UIManager> self(this);
-        DisplayServices::ShowFS([self] { if (self) self->ShowRevenge(); }, "before_revenge");
+        QuobixServiceLocator::ShowFS([self] { if (self) self->ShowRevenge(); }, "before_revenge");
     } else {
         ShowRevenge();
     }

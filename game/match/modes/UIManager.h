@@ -25,7 +25,7 @@ class UIGameOverTimer;
 
 class UIManager : public BaseUIManager {
 public:
-    static engine::Ref<UIManager> Instance;
+    static inline engine::Singleton<UIManager> Instance;
 
     struct EditorReferences {
         engine::Ref<UIDeath> death;

@@ -26,11 +26,11 @@ class CityPhysicsTest : public EngineTest {
 protected:
     void BeforeEach() override {
         engine::ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json");
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<CityTestManager>();
         content::RegisterBuildList();
     }
-    void AfterEach() override { BaseGameManager::Instance.reset(); }
+    void AfterEach() override { BaseGameManager::Instance.Reset(); }
     static void Seconds(float s) {
         for (int i = 0; i < static_cast<int>(s * 30); ++i) engine::FrameLoop::RunFrame(1.0 / 30);
     }

@@ -9,7 +9,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/foundation/RankManager.h"
-#include "game/foundation/StartupLinks.h"
+#include "game/foundation/Links.h"
 #include "game/foundation/TextNumbers.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/GameModeManager.h"
@@ -99,13 +99,13 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         KitCalls::SetBackend(&kit);
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         loader = engine::GameObject::Create("Loader")->AddComponent<ABTestLoader>();
         analytics = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsController>();
     }
     void TearDown() override {
-        BaseGameManager::Instance.reset();
-        StartupLinks::CurrentSkinTemplateName = nullptr;
+        BaseGameManager::Instance.Reset();
+        Links::CurrentSkinTemplateName.Reset();
         FoundationTest::TearDown();
         KitCalls::SetBackend(nullptr);
     }
@@ -136,7 +136,7 @@ TEST_F(Analytics, RegistersItselfAsTheAnalyticsService) { EXPECT_EQ(QuobixServic
 TEST_F(Analytics, MatchEndReportsTheRunningMatchAndOnlyGivenLevelUpTimes) {
     CountingMatch* match = Registries();
     match->Set(2, 41.25);
-    StartupLinks::CurrentSkinTemplateName = [] { return std::string("Skin_Tiger"); };
+    Links::CurrentSkinTemplateName.Set([] { return std::string("Skin_Tiger"); });
     Frames(10);
 
     struct Case {
@@ -252,7 +252,7 @@ protected:
         FoundationTest::SetUp();
         kit::Kit::Reset();
         KitCalls::SetBackend(nullptr);
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         engine::GameObject::Create("Loader")->AddComponent<ABTestLoader>();
         analytics = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsController>();
     }

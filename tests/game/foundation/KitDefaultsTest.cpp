@@ -12,7 +12,7 @@ template <class R>
 void ExpectShippedEqualsDefaults(const nlohmann::json& items, const char* typeName) {
     ASSERT_TRUE(items.contains(typeName)) << typeName;
     R defaults;
-    nlohmann::json expected = TuningRecords::ToJson(defaults);
+    nlohmann::json expected = kit::ToRemoteItem(defaults, typeName);
     const nlohmann::json& shipped = items.at(typeName);
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         ASSERT_TRUE(shipped.contains(it.key())) << typeName << "." << it.key();

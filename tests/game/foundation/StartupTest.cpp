@@ -58,7 +58,7 @@ public:
 };
 
 // Live-operation services whose answers the test decides.
-struct FakeConfig : StartupLinks::IConfigManager {
+struct FakeConfig : Links::IConfigManager {
     engine::Event<> init;
     engine::Event<std::string> error;
     std::map<std::string, std::string> props;
@@ -72,7 +72,7 @@ struct FakeConfig : StartupLinks::IConfigManager {
     }
     int GetConfigPropertyInt(const std::string& k, int d) override { return props.count(k) ? std::stoi(props[k]) : d; }
 };
-struct FakeModel : StartupLinks::IConfigModelManager {
+struct FakeModel : Links::IConfigModelManager {
     engine::Event<> init;
     engine::Event<std::string> error;
     std::string uri;
@@ -84,16 +84,16 @@ struct FakeModel : StartupLinks::IConfigModelManager {
         version = v;
     }
 };
-struct FakeAbt : StartupLinks::IABTManager {
+struct FakeAbt : Links::IABTManager {
     std::vector<bool> inits;
     void Init(bool verbose) override { inits.push_back(verbose); }
 };
-struct FakeEvents : StartupLinks::IEventManager {
+struct FakeEvents : Links::IEventManager {
     std::vector<std::string> added;
     void AddEvent(const std::string& n) override { added.push_back(n); }
     bool HasEvent(const std::string& n) override { return std::find(added.begin(), added.end(), n) != added.end(); }
 };
-struct FakeNewsConfig : StartupLinks::INewsfeedConfigManager {
+struct FakeNewsConfig : Links::INewsfeedConfigManager {
     engine::Event<> init;
     engine::Event<std::string> error;
     bool enabled = true;
@@ -106,7 +106,7 @@ struct FakeNewsConfig : StartupLinks::INewsfeedConfigManager {
     int Version() override { return version; }
     void DisableNewsfeed() override { ++disabled; }
 };
-struct FakeFeed : StartupLinks::INewsfeedManager {
+struct FakeFeed : Links::INewsfeedManager {
     engine::Event<> init;
     engine::Event<std::string> error;
     engine::Event<ActionType, std::string> action;
@@ -120,7 +120,7 @@ struct FakeFeed : StartupLinks::INewsfeedManager {
     bool Initialised() override { return initialised; }
     int NewsCount() override { return count; }
 };
-struct FakeHome : StartupLinks::IHomeManager {
+struct FakeHome : Links::IHomeManager {
     std::vector<std::string> calls;
     void ShowTotaliser() override { calls.push_back("ShowTotaliser"); }
     void ProcessSpinMenuButton() override { calls.push_back("ProcessSpinMenuButton"); }
@@ -162,13 +162,13 @@ protected:
     void TearDown() override {
         FoundationTest::TearDown();
         KitCalls::SetBackend(nullptr);
-        StartupLinks::ConfigManager.provider = nullptr;
-        StartupLinks::ConfigModelManager.provider = nullptr;
-        StartupLinks::ABTManager.provider = nullptr;
-        StartupLinks::EventManager.provider = nullptr;
-        StartupLinks::NewsfeedConfigManager.provider = nullptr;
-        StartupLinks::NewsfeedManager.provider = nullptr;
-        StartupLinks::HomeManager.provider = nullptr;
+        Links::ConfigManager.Reset();
+        Links::ConfigModelManager.Reset();
+        Links::ABTManager.Reset();
+        Links::EventManager.Reset();
+        Links::NewsfeedConfigManager.Reset();
+        Links::NewsfeedManager.Reset();
+        Links::HomeManager.Reset();
     }
     void Boot() {
         engine::SceneManager::LoadScene(0);
@@ -322,13 +322,13 @@ protected:
     FakeHome home;
     void SetUp() override {
         Startup::SetUp();
-        StartupLinks::ConfigManager.provider = [this] { return &config; };
-        StartupLinks::ConfigModelManager.provider = [this] { return &model; };
-        StartupLinks::ABTManager.provider = [this] { return &abt; };
-        StartupLinks::EventManager.provider = [this] { return &events; };
-        StartupLinks::NewsfeedConfigManager.provider = [this] { return &newsConfig; };
-        StartupLinks::NewsfeedManager.provider = [this] { return &feed; };
-        StartupLinks::HomeManager.provider = [this] { return &home; };
+        Links::ConfigManager.Set([this] { return &config; });
+        Links::ConfigModelManager.Set([this] { return &model; });
+        Links::ABTManager.Set([this] { return &abt; });
+        Links::EventManager.Set([this] { return &events; });
+        Links::NewsfeedConfigManager.Set([this] { return &newsConfig; });
+        Links::NewsfeedManager.Set([this] { return &feed; });
+        Links::HomeManager.Set([this] { return &home; });
     }
     bool PanelShown() const { return HomeLoadingPanel::Instance()->gameObject()->activeSelf(); }
 };

@@ -36,9 +36,11 @@ TEST(TuningRecords, SkinPricesSkipBadPiecesLogEachPriceAndAreCached) {
 
 TEST(TuningRecords, RemoteItemsSetFieldsByExactNameAndKeepDefaultsOtherwise) {
     GeneralConfig g;
-    auto rejected = TuningRecords::ApplyJson(
-        g, nlohmann::json{{"UseLiveOpsFeatures", true}, {"StartSpeedModifier", 0.8}, {"DisableRank", "yes"},
-                          {"useliveopsfeatures", false}, {"Unknown", 1}});
+    const nlohmann::json item{{"UseLiveOpsFeatures", true}, {"StartSpeedModifier", 0.8}, {"DisableRank", "yes"},
+                              {"useliveopsfeatures", false}, {"Unknown", 1}};
+    kit::RemoteFields read(item, GeneralConfig::TypeName);
+    g.ApplyRemote(read);
+    const std::vector<std::string>& rejected = read.mismatched();
     EXPECT_TRUE(g.UseLiveOpsFeatures);
     EXPECT_FLOAT_EQ(g.StartSpeedModifier, 0.8f);
     EXPECT_FALSE(g.DisableRank);
@@ -46,7 +48,8 @@ TEST(TuningRecords, RemoteItemsSetFieldsByExactNameAndKeepDefaultsOtherwise) {
     EXPECT_EQ(rejected, std::vector<std::string>{"DisableRank"});
 
     CatchUpConfig c;
-    TuningRecords::ApplyJson(c, nlohmann::json{{"Mutlipliers", "2,3"}});
+    const nlohmann::json multipliers{{"Mutlipliers", "2,3"}};
+    c = kit::ApplyRemoteItem<CatchUpConfig>(&multipliers, CatchUpConfig::TypeName);
     EXPECT_EQ(c.Mutlipliers, "2,3");
 }
 

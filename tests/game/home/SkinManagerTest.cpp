@@ -1,9 +1,30 @@
 // The skin catalogue: unlocks by achievement and by the currency variant's prices.
 #include "HomeFixture.h"
+#include "game/foundation/Links.h"
 #include "game/foundation/PlayerData.h"
 #include "game/home/SkinManager.h"
 
 namespace {
+
+// Counts the unlock banners while it is the skin banner.
+struct Banners : Links::ISkinBanner {
+    int& count;
+    explicit Banners(int& n) : count(n) { Links::SkinBanner.Set([this] { return this; }); }
+    ~Banners() override { Links::SkinBanner.Reset(); }
+    void ShowUnlockNotification(const SkinParameters&) override { ++count; }
+    void ShowAnimalNotification(const std::string&, float) override {}
+};
+
+// Hands the achievement counters written to `write` while it is the achievement service.
+struct Counters : Links::IAchievementManager {
+    std::function<void(const std::string&, int)> write;
+    explicit Counters(std::function<void(const std::string&, int)> w) : write(std::move(w)) {
+        Links::AchievementManager.Set([this] { return this; });
+    }
+    ~Counters() override { Links::AchievementManager.Reset(); }
+    int GetPersistentData(const std::string&) override { return 0; }
+    void SetPersistentData(const std::string& key, int v) override { write(key, v); }
+};
 
 // 13 starting skins (0..12, the first marked default) and four unlockable ones.
 SkinManager* MakeCatalogue() {
@@ -68,12 +89,12 @@ TEST_F(SkinManagerTest, SkinUnlockedByAnAchievementGivesItsPriceSlotToTheNext) {
     int banners = 0;
     std::string loggedName, loggedKey;
     int loggedAmount = 0;
-    SkinManager::links().showUnlockNotification = [&](const SkinParameters&) { ++banners; };
-    SkinManager::links().logBuySkin = [&](const std::string& name, const std::string& key, int amount) {
+    Banners banner(banners);
+    Links::LogBuySkin.Set([&](const std::string& name, const std::string& key, int amount) {
         loggedName = name;
         loggedKey = key;
         loggedAmount = amount;
-    };
+    });
     m->UnlockSkinWithAchievement(13, "Kills", 50);
     EXPECT_TRUE(PlayerData::Instance()->IsSkinUnlocked(13));
     EXPECT_EQ(banners, 1);
@@ -91,20 +112,20 @@ TEST_F(SkinManagerTest, SkinUnlockedByAnAchievementGivesItsPriceSlotToTheNext) {
     m->UnlockSkinWithAchievement(13, "Kills", 50);
     m->UnlockSkinWithAchievement(3, "Games", 10);
     EXPECT_EQ(banners, 1);
-    SkinManager::links() = SkinManager::Links();
+    Links::ResetAll();
 }
 
 TEST_F(SkinManagerTest, OutsideTheCurrencyVariantEverySkinIsUnlocked) {
     SkinManager* m = MakeCatalogue();
     int banners = 0;
-    SkinManager::links().showUnlockNotification = [&](const SkinParameters&) { ++banners; };
+    Banners banner(banners);
     PlayerData::Instance()->SetTotalMass(100000);
     Frames(1);
     EXPECT_EQ(m->GetNextSkin(), nullptr);
     EXPECT_EQ(SkinManager::CurrentUnlockedIndex(), 0);
     m->UnlockSkinWithAchievement(16, "Zoo", 12);
     EXPECT_EQ(banners, 0);
-    SkinManager::links() = SkinManager::Links();
+    Links::ResetAll();
 }
 
 TEST_F(SkinManagerTest, LookupsAndTheUsedSkinCount) {
@@ -113,16 +134,16 @@ TEST_F(SkinManagerTest, LookupsAndTheUsedSkinCount) {
     EXPECT_EQ(m->GetSkinWithIndex(99), nullptr);
 
     std::vector<int> counts;
-    SkinManager::links().setPersistentData = [&](const std::string& key, int v) {
+    Counters counters([&](const std::string& key, int v) {
         EXPECT_EQ(key, "SkinUsed");
         counts.push_back(v);
-    };
+    });
     m->RegisterSkinUse(0);  // the default skin does not count
     m->RegisterSkinUse(5);
     m->RegisterSkinUse(5);
     m->RegisterSkinUse(14);
     EXPECT_EQ(counts, (std::vector<int>{0, 1, 1, 2}));
-    SkinManager::links() = SkinManager::Links();
+    Links::ResetAll();
 }
 
 TEST_F(SkinManagerTest, CheatsLockAndUnlockAllButNeverTheDefaultSkins) {

@@ -12,7 +12,7 @@
 #include "game/match/BaseUIManager.h"
 #include "game/match/StringDatabase.h"
 #include "game/match/Vorl.h"
-#include "game/match/MatchLinks.h"
+#include "game/foundation/Links.h"
 #include "game/foundation/KitCalls.h"
 
 using engine::GameObject;
@@ -65,8 +65,8 @@ TEST_F(BaseGameManagerTest, TipsComeInListOrderOnceThenAtRandom) {
 }
 
 TEST_F(BaseGameManagerTest, MassCountsOnlyTheUsersSwallowsInTheCurrencyVariant) {
-    MatchTuning::Standing().currencyConfig.UseCurrency = true;
-    MatchTuning::Standing().currencyConfig.sizeMultiplier = 2.5;
+    Tuning::Defaults().currencyConfig.UseCurrency = true;
+    Tuning::Defaults().currencyConfig.sizeMultiplier = 2.5;
     GameObject* userObject = GameObject::Create("User");
     Vorl* user = userObject->AddComponent<Vorl>();
     user->SetPlayerId(0);
@@ -80,7 +80,7 @@ TEST_F(BaseGameManagerTest, MassCountsOnlyTheUsersSwallowsInTheCurrencyVariant) 
     manager->ProcessCapture(fob, 3);   // a bot
     manager->ProcessCapture(fob, -1);  // lost off the map
     EXPECT_DOUBLE_EQ(manager->MassCollected(), 10.0);
-    MatchTuning::Standing().currencyConfig.UseCurrency = false;
+    Tuning::Defaults().currencyConfig.UseCurrency = false;
     manager->ProcessCapture(fob, 0);
     EXPECT_DOUBLE_EQ(manager->MassCollected(), 10.0);
 }
@@ -128,11 +128,18 @@ TEST_F(BaseGameManagerTest, ABonusMultiplierBelowOneNeverTakesStarsAway) {
         std::string Cohort() override { return "liveops0"; }
     } cohort;
     KitCalls::SetBackend(&cohort);
-    MatchLinks::flatConfigInt = [](const std::string& key, int& v) {
-        if (key != "bonus_reward_multiplier") return false;
-        v = -1;
-        return true;
-    };
+    // A flat configuration that holds only the multiplier, at -1.
+    struct Flat : Links::IConfigManager {
+        engine::Event<> init;
+        engine::Event<std::string> error;
+        engine::Event<>& OnInit() override { return init; }
+        engine::Event<std::string>& OnError() override { return error; }
+        void Init() override {}
+        bool HasConfigProperty(const std::string& key) override { return key == "bonus_reward_multiplier"; }
+        std::string GetConfigPropertyString(const std::string&, const std::string& d) override { return d; }
+        int GetConfigPropertyInt(const std::string& key, int d) override { return HasConfigProperty(key) ? -1 : d; }
+    } flat;
+    Links::ConfigManager.Set([&flat] { return &flat; });
     engine::SceneManager::RegisterScene(1, "Home", [](engine::Scene&) {});
     engine::LogCapture log;
     manager->gameModeId = "Event";
@@ -140,6 +147,6 @@ TEST_F(BaseGameManagerTest, ABonusMultiplierBelowOneNeverTakesStarsAway) {
     manager->LoadHomeWithRewarded();
     EXPECT_EQ(manager->Reward(), 0) << "a multiplier of 1 adds nothing, and never a negative reward";
     EXPECT_TRUE(log.Contains("bonus_reward_multiplier", engine::LogLevel::Warning));
-    MatchLinks::flatConfigInt = nullptr;
+    Links::ConfigManager.Reset();
     KitCalls::SetBackend(nullptr);
 }

@@ -65,8 +65,8 @@ protected:
 };
 
 TEST_F(FallingObjectTest, BeforeItsFirstFrameItTagsItsCollidersAndTakesTheScoreTable) {
-    MatchTuning::Standing().scoreConfig.UseScore = true;
-    MatchTuning::Standing().scoreConfig.Score5 = 7;
+    Tuning::Defaults().scoreConfig.UseScore = true;
+    Tuning::Defaults().scoreConfig.Score5 = 7;
     struct Case {
         int points, sceneSize, expected;
     } cases[] = {{5, 5, 7}, {1, 3, 1}, {18, 2, 18}, {20, 4, 4}, {0, 6, 6}};

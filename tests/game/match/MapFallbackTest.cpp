@@ -55,7 +55,7 @@ protected:
         engine::Physics::Reset();
         ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
                                                           "/content/settings/ProjectSettings.json"));
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         match = GameObject::Create("Match")->AddComponent<FallbackMatch>();
         GameObject* floor = GameObject::Create("MapFallback");
         floor->transform()->set_position(Vector3(0, -20, 0));
@@ -64,7 +64,7 @@ protected:
     }
     void TearDown() override {
         FoundationTest::TearDown();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         engine::Physics::Reset();
         engine::ProjectSettings::ResetToDefaults();
     }

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/ProjectSettings.h"
 #include "game/match/BaseGameManager.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "tests/support/EngineTest.h"
 
 // Every test starts from an empty world, a fresh clock and default tuning.
@@ -21,8 +21,8 @@ protected:
     void BeforeEach() override { ResetMatch(); }
     void AfterEach() override { ResetMatch(); }
     static void ResetMatch() {
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+        Tuning::Defaults() = TuningSet();
+        BaseGameManager::Instance.Reset();
     }
 };
 

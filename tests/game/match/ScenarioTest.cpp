@@ -19,7 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/match/FallingObject.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlRules.h"
 
@@ -48,8 +48,8 @@ protected:
         engine::FrameLoop::Reset();
         engine::Physics::Reset();
         ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json"));
-        MatchTuning::Standing() = MatchTuning::Records();
-        BaseGameManager::Instance.reset();
+        Tuning::Defaults() = TuningSet();
+        BaseGameManager::Instance.Reset();
         engine::Input::ClearAxisOverrides();
         content::RegisterBuildList();
         engine::SceneManager::LoadScene(content::match::SANDBOX_SCENE);
@@ -65,7 +65,7 @@ protected:
         engine::Physics::Reset();
         engine::SceneManager::ClearBuildList();
         engine::ProjectSettings::ResetToDefaults();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         engine::Log::SetConsole(true);
     }
     static void Seconds(float s) {

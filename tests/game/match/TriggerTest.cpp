@@ -133,7 +133,7 @@ TEST_F(TriggerTest, AnObjectFallingIntoOneVorlIsNotTakenByAnother) {
 }
 
 TEST_F(TriggerTest, CorkedWeakAndChaseVorlsSpareObjects) {
-    MatchTuning::Standing().blackVorlConfig.ChaseModeEnabled = true;
+    Tuning::Defaults().blackVorlConfig.ChaseModeEnabled = true;
     struct Case {
         const char* name;
         std::function<void(Vorl*)> arrange;

@@ -103,9 +103,9 @@ TEST_F(VorlControllerTest, MovesByInputTimesSpeedAndTheLevelModifier) {
         {"level 10, modifier 1 to 2", 10, true, VorlRules::ComputeLevelStats(10, VorlRules::StatsPath::Plain).speed * 1.5f},
     };
     for (const Case& c : cases) {
-        MatchTuning::Standing().generalConfig.ModifySpeed = c.modify;
-        MatchTuning::Standing().generalConfig.StartSpeedModifier = 1.f;
-        MatchTuning::Standing().generalConfig.EndSpeedModifier = 2.f;
+        Tuning::Defaults().generalConfig.ModifySpeed = c.modify;
+        Tuning::Defaults().generalConfig.StartSpeedModifier = 1.f;
+        Tuning::Defaults().generalConfig.EndSpeedModifier = 2.f;
         Steered s = MakeSteered(c.level);
         Stick(0, 0.5f);
         Frame();
@@ -118,7 +118,7 @@ TEST_F(VorlControllerTest, MovesByInputTimesSpeedAndTheLevelModifier) {
 TEST_F(VorlControllerTest, AutoRunKeepsTheLastMoveAfterARelease) {
     const float step = DT * 12.5f * 0.65f;
     for (bool autoRun : {true, false}) {
-        MatchTuning::Standing().generalConfig.AutoRunControls = autoRun;
+        Tuning::Defaults().generalConfig.AutoRunControls = autoRun;
         Steered s = MakeSteered();
         Stick(0, 1);
         Frame();

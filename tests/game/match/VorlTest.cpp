@@ -93,7 +93,7 @@ TEST_F(VorlTest, SetLevelClampsAndSizesEverything) {
 }
 
 TEST_F(VorlTest, PowerModesOnlyForTheUserAndOnlyWhenEnabled) {
-    MatchTuning::Standing().blackVorlConfig.FrenzyModeEnabled = true;
+    Tuning::Defaults().blackVorlConfig.FrenzyModeEnabled = true;
     BareVorl user = MakeVorl(true);
     BareVorl bot = MakeVorl(false);
     for (BareVorl* b : {&user, &bot}) {
@@ -114,7 +114,7 @@ TEST_F(VorlTest, PowerModesOnlyForTheUserAndOnlyWhenEnabled) {
     EXPECT_EQ(user.trigger->CurrentSize(), 9);
 
     // Switched off: the user's mode is not consulted.
-    MatchTuning::Standing().blackVorlConfig.FrenzyModeEnabled = false;
+    Tuning::Defaults().blackVorlConfig.FrenzyModeEnabled = false;
     user.vorl->SetLevel(5);
     EXPECT_FLOAT_EQ(user.vorl->Size(), 10.f);
     EXPECT_EQ(user.trigger->CurrentSize(), 5);
@@ -140,7 +140,7 @@ TEST_F(VorlTest, ExperienceRaisesOneLevelPerCall) {
 }
 
 TEST_F(VorlTest, PointsTakeTheCatchUpMultiplierOfThePosition) {
-    auto& catchUp = MatchTuning::Standing().catchUpConfig;
+    auto& catchUp = Tuning::Defaults().catchUpConfig;
     catchUp = CatchUpConfig();
     catchUp.UseCatchUp = true;
     catchUp.Mutlipliers = "1,1.5";
@@ -193,7 +193,7 @@ TEST_F(VorlTest, UserDeathEndsTheMatchOrWaitsForTheReviveVideo) {
     const Case cases[] = {{true, false, true, false}, {true, true, false, false}, {false, false, false, true}};
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        MatchTuning::Standing().generalConfig.ReviveWithRV = c.revive;
+        Tuning::Defaults().generalConfig.ReviveWithRV = c.revive;
         auto* manager = GameObject::Create("Manager")->AddComponent<RecordingManager>();
         BareVorl b = MakeVorl(true);
         b.vorl->Die(true);
@@ -230,7 +230,7 @@ TEST_F(VorlTest, CrownShowsOnlyOnChangeAndSizesWithTheRatio) {
 }
 
 TEST_F(VorlTest, PowerModeSkinsFollowTheModeTable) {
-    MatchTuning::Standing().blackVorlConfig.FrenzyModeEnabled = true;
+    Tuning::Defaults().blackVorlConfig.FrenzyModeEnabled = true;
     BareVorl b = MakeVorl(true);
     GameObject* skins = GameObject::Create("Skins", b.vorl->transform());
     b.vorl->references.skinTransform = skins->transform();

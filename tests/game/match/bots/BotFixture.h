@@ -13,7 +13,7 @@
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/Vorl.h"
 #include "tests/game/match/MatchFixture.h"
 #include "tests/support/RecordingGameManager.h"

@@ -59,7 +59,7 @@ TEST_F(BotTest, TargetTestFollowsHeightAndLevel) {
     };
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         Vorl* v = AddVorl<BotTimerHard>({0, 0, 0}, c.level);
         FallingObjectBehaviour* o = AddObject({3, c.height, 0}, c.botSize);
@@ -126,7 +126,7 @@ TEST_F(BotTest, FleeingFromAVorlOfAnotherSize) {
     };
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
         Vorl* v = AddVorl({0, 0, 0}, 1);
@@ -166,7 +166,7 @@ TEST_F(BotTest, FirstPickHoldsPerLevel) {
     };
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
         FallingObjectBehaviour* nearObject = AddObject({1, 0, 0});
@@ -232,7 +232,7 @@ TEST_F(BotTest, ExtremeBotRestsAfterAHunt) {
     };
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
         Vorl* hunted = AddVorl({4, 0, 0}, 1, c.huntedIsUser);
@@ -298,7 +298,7 @@ TEST_F(BotTest, MoveStepKeepsHeightAndSpeed) {
     };
     for (const Case& c : cases) {
         engine::FrameLoop::Reset();
-        BaseGameManager::Instance.reset();
+        BaseGameManager::Instance.Reset();
         manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
         manager->SetStarted(true);
         Vorl* v = AddVorl({0, 0, 0}, 1);

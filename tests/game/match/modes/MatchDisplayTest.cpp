@@ -168,7 +168,7 @@ TEST_F(DisplayTest, ScreenControllerRoutesAlertsByTheSecondsLeft) {
 
 // The death panel and the game-over leaderboard.
 #include "engine/render/GrayscaleEffect.h"
-#include "game/match/MatchTuning.h"
+#include "game/foundation/Tuning.h"
 #include "game/home/Skin.h"
 #include "game/match/CameraManager.h"
 #include "game/match/Vorl.h"
@@ -191,7 +191,7 @@ protected:
         grey->set_enabled(false);
     }
     void TearDown() override {
-        MatchTuning::Standing().generalConfig = GeneralConfig();
+        Tuning::Defaults().generalConfig = GeneralConfig();
         DisplayTest::TearDown();
     }
     UIDeath* MakeDeath() {
@@ -235,7 +235,7 @@ TEST_F(ScreensTest, DeathPanelOffersTheReviveOrNamesTheKillerAndGreysTheView) {
     EXPECT_FALSE(grey->enabled()) << "off once the fade is over";
 
     // Without a tuning loader the match reads the standing records.
-    MatchTuning::Standing().generalConfig.ReviveWithRV = false;
+    Tuning::Defaults().generalConfig.ReviveWithRV = false;
     FrameLoop::RunFrame(1.0 / 30);
     d->Show();
 

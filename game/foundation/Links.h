@@ -1,0 +1,202 @@
+#pragma once
+// Calls from the lower layers into the parts of the game built on top of them: the
+// live operations, the live-event registry, the home screen, achievements, skins, the
+// offline gate, the prize wheel, extra-time offers and map extras. Each module fills
+// its entry when it starts. Every entry is here, one per service, and an entry left
+// unset does that service's "not there" behaviour at once (no configuration, nothing
+// to count, no panel), so callers never test for it. `Unset()` names the empty ones.
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Event.h"
+
+namespace engine {
+class GameObject;
+}
+class Vorl;
+struct SkinParameters;
+
+namespace Quobix::Newsfeed {
+// What a news item's action button asks for.
+enum class ActionType { CTA = 0, DLS = 1 };
+}  // namespace Quobix::Newsfeed
+
+namespace Links {
+
+// An entry that is one call; unset, it runs `fallback`.
+template <class Sig>
+class Link;
+template <class R, class... A>
+class Link<R(A...)> {
+public:
+    using Fn = std::function<R(A...)>;
+    Link(const char* name, Fn fallback) : _name(name), _fallback(std::move(fallback)) {}
+    R operator()(A... a) const { return _fn ? _fn(std::forward<A>(a)...) : _fallback(std::forward<A>(a)...); }
+    void Set(Fn fn) { _fn = std::move(fn); }
+    void Reset() { _fn = nullptr; }
+    bool IsSet() const { return static_cast<bool>(_fn); }
+    const char* name() const { return _name; }
+
+private:
+    const char* _name;
+    Fn _fallback;
+    Fn _fn;
+};
+
+// An entry that is a service object; unset (or when its provider gives none), calls
+// reach `absent`, which answers as a build without that service.
+template <class I>
+class Service {
+public:
+    using Provider = std::function<I*()>;
+    Service(const char* name, I& absent) : _name(name), _absent(&absent) {}
+    I& operator()() const {
+        I* live = _provider ? _provider() : nullptr;
+        return live ? *live : *_absent;
+    }
+    I* operator->() const { return &(*this)(); }
+    void Set(Provider provider) { _provider = std::move(provider); }
+    void Reset() { _provider = nullptr; }
+    bool IsSet() const { return static_cast<bool>(_provider); }
+    const char* name() const { return _name; }
+
+private:
+    const char* _name;
+    I* _absent;
+    Provider _provider;
+};
+
+// The remote flat configuration. Absent: Init reports an error at once, no key exists.
+class IConfigManager {
+public:
+    virtual ~IConfigManager() = default;
+    virtual engine::Event<>& OnInit() = 0;
+    virtual engine::Event<std::string>& OnError() = 0;
+    virtual void Init() = 0;
+    virtual bool HasConfigProperty(const std::string& key) = 0;
+    virtual std::string GetConfigPropertyString(const std::string& key, const std::string& defaultValue) = 0;
+    virtual int GetConfigPropertyInt(const std::string& key, int defaultValue) = 0;
+};
+
+// The versioned configuration model. Absent: Init reports an error at once.
+class IConfigModelManager {
+public:
+    virtual ~IConfigModelManager() = default;
+    virtual engine::Event<>& OnInit() = 0;
+    virtual engine::Event<std::string>& OnError() = 0;
+    virtual void Init(const std::string& uri, int version) = 0;
+};
+
+// The A/B groups. Absent: nothing to start.
+class IABTManager {
+public:
+    virtual ~IABTManager() = default;
+    virtual void Init(bool verbose) = 0;
+};
+
+// The live-event registry. Absent: no event is ever running.
+class IEventManager {
+public:
+    virtual ~IEventManager() = default;
+    virtual void AddEvent(const std::string& eventName) = 0;
+    virtual bool HasEvent(const std::string& eventName) = 0;
+};
+
+// The news-feed configuration. Absent: Init reports an error at once, the feed is off.
+class INewsfeedConfigManager {
+public:
+    virtual ~INewsfeedConfigManager() = default;
+    virtual engine::Event<>& OnInit() = 0;
+    virtual engine::Event<std::string>& OnError() = 0;
+    virtual void Init() = 0;
+    virtual bool Enabled() = 0;
+    virtual int Version() = 0;
+    virtual void DisableNewsfeed() = 0;
+};
+
+// The news feed. Absent: Init reports an error at once, no news.
+class INewsfeedManager {
+public:
+    virtual ~INewsfeedManager() = default;
+    virtual engine::Event<>& OnInit() = 0;
+    virtual engine::Event<std::string>& OnError() = 0;
+    virtual engine::Event<Quobix::Newsfeed::ActionType, std::string>& OnAction() = 0;
+    virtual void Init() = 0;
+    virtual bool Initialised() = 0;
+    virtual int NewsCount() = 0;
+};
+
+// The home screen (HomeManager.Instance). Absent: no home screen to show anything on.
+class IHomeManager {
+public:
+    virtual ~IHomeManager() = default;
+    virtual void ShowTotaliser() = 0;
+    virtual void ProcessSpinMenuButton() = 0;
+    virtual void ShowNewsfeedButton() = 0;
+    virtual void Play(bool forcePirateMap) = 0;
+};
+
+// The persistent achievement counters. Absent: every counter reads 0, writes are dropped.
+class IAchievementManager {
+public:
+    virtual ~IAchievementManager() = default;
+    virtual int GetPersistentData(const std::string& key) = 0;
+    virtual void SetPersistentData(const std::string& key, int newData) = 0;
+};
+
+// The skin banner. Absent: no banner.
+class ISkinBanner {
+public:
+    virtual ~ISkinBanner() = default;
+    // A skin was unlocked.
+    virtual void ShowUnlockNotification(const SkinParameters& skin) = 0;
+    // A newly collected animal (name, collected share after this one).
+    virtual void ShowAnimalNotification(const std::string& animalName, float ratio) = 0;
+};
+
+extern Service<IConfigManager> ConfigManager;
+extern Service<IConfigModelManager> ConfigModelManager;
+extern Service<IABTManager> ABTManager;
+extern Service<IEventManager> EventManager;
+extern Service<INewsfeedConfigManager> NewsfeedConfigManager;
+extern Service<INewsfeedManager> NewsfeedManager;
+extern Service<IHomeManager> HomeManager;
+extern Service<IAchievementManager> AchievementManager;
+extern Service<ISkinBanner> SkinBanner;
+
+// Object name of the skin template on the user's vorl in the running match. Unset: "".
+extern Link<std::string()> CurrentSkinTemplateName;
+// Offline handling: actions run when the connection drops and comes back during a
+// match. Unset: never offline, nothing registered.
+extern Link<void(std::function<void()> onDisconnect, std::function<void()> onReconnect)> RegisterToInGameDisconnection;
+// The user's death panel of the running mode's screen. Unset: no panel.
+extern Link<void(bool show)> ShowDeathPanel;
+// One more match played with the user's skin. Unset: nothing counted.
+extern Link<void()> RegisterUserSkinUse;
+// Pays the prize wheel's cached results with a multiplier. Unset: nothing to pay.
+extern Link<void(int multiplier)> RewardWheelResults;
+// Starts the event match at once from the match scene. Unset: nothing starts.
+extern Link<void()> PlayEventMatch;
+// Whether the extra-time offer may show when the clock runs out. Unset: no offer.
+extern Link<bool()> ShouldShowExtraTime;
+// Map extras: initialises the extras' manager with its view and the user's vorl. Unset: no extras.
+extern Link<void(engine::GameObject* manager, engine::GameObject* view, Vorl* user)> InitExtra;
+// Analytics of a skin unlocked by an achievement (name, counter, amount). Unset: not logged.
+extern Link<void(const std::string& skinName, const std::string& key, int amount)> LogBuySkin;
+
+// An integer of the flat configuration, when it holds the key.
+inline std::optional<int> ConfigInt(const std::string& key) {
+    IConfigManager& config = ConfigManager();
+    if (!config.HasConfigProperty(key)) return std::nullopt;
+    return config.GetConfigPropertyInt(key, 0);
+}
+
+// Names of the entries nothing has filled, in the order above.
+std::vector<std::string> Unset();
+// Empties every entry (tests).
+void ResetAll();
+
+}  // namespace Links
