@@ -73,25 +73,23 @@ void App::InitializeConfig() {
         OnConfigManagerError("the flat configuration is not available in this build");
         return;
     }
-    _configInit = config->OnInit().Subscribe([this] { OnConfigManagerInit(); });
-    _configError = config->OnError().Subscribe([this](std::string e) { OnConfigManagerError(std::move(e)); });
+    config->OnInit().Subscribe(this, &App::OnConfigManagerInit);
+    config->OnError().Subscribe(this, &App::OnConfigManagerError);
     config->Init();
 }
 
 void App::UnsubscribeConfig() {
     if (auto* config = StartupLinks::ConfigManager.get()) {
-        config->OnInit().Unsubscribe(_configInit);
-        config->OnError().Unsubscribe(_configError);
+        config->OnInit().Unsubscribe(this, &App::OnConfigManagerInit);
+        config->OnError().Unsubscribe(this, &App::OnConfigManagerError);
     }
-    _configInit = _configError = 0;
 }
 
 void App::UnsubscribeConfigModel() {
     if (auto* model = StartupLinks::ConfigModelManager.get()) {
-        model->OnInit().Unsubscribe(_modelInit);
-        model->OnError().Unsubscribe(_modelError);
+        model->OnInit().Unsubscribe(this, &App::OnConfigModelManagerInit);
+        model->OnError().Unsubscribe(this, &App::OnConfigModelManagerError);
     }
-    _modelInit = _modelError = 0;
 }
 
 void App::OnConfigManagerInit() {
@@ -113,8 +111,8 @@ void App::OnConfigManagerInit() {
         OnConfigModelManagerError("the configuration model is not available in this build");
         return;
     }
-    _modelInit = model->OnInit().Subscribe([this] { OnConfigModelManagerInit(); });
-    _modelError = model->OnError().Subscribe([this](std::string e) { OnConfigModelManagerError(std::move(e)); });
+    model->OnInit().Subscribe(this, &App::OnConfigModelManagerInit);
+    model->OnError().Subscribe(this, &App::OnConfigModelManagerError);
     model->Init(uri, version);
 }
 
@@ -158,25 +156,23 @@ void App::InitializeNewsfeed() {
         OnNewsfeedConfigManagerError("the news-feed configuration is not available in this build");
         return;
     }
-    _newsConfigInit = config->OnInit().Subscribe([this] { OnNewsfeedConfigManagerInit(); });
-    _newsConfigError = config->OnError().Subscribe([this](std::string e) { OnNewsfeedConfigManagerError(std::move(e)); });
+    config->OnInit().Subscribe(this, &App::OnNewsfeedConfigManagerInit);
+    config->OnError().Subscribe(this, &App::OnNewsfeedConfigManagerError);
     config->Init();
 }
 
 void App::UnsubscribeNewsfeedConfig() {
     if (auto* config = StartupLinks::NewsfeedConfigManager.get()) {
-        config->OnInit().Unsubscribe(_newsConfigInit);
-        config->OnError().Unsubscribe(_newsConfigError);
+        config->OnInit().Unsubscribe(this, &App::OnNewsfeedConfigManagerInit);
+        config->OnError().Unsubscribe(this, &App::OnNewsfeedConfigManagerError);
     }
-    _newsConfigInit = _newsConfigError = 0;
 }
 
 void App::UnsubscribeNewsfeed() {
     if (auto* feed = StartupLinks::NewsfeedManager.get()) {
-        feed->OnInit().Unsubscribe(_newsInit);
-        feed->OnError().Unsubscribe(_newsError);
+        feed->OnInit().Unsubscribe(this, &App::OnNewsfeedManagerInit);
+        feed->OnError().Unsubscribe(this, &App::OnNewsfeedManagerError);
     }
-    _newsInit = _newsError = 0;
 }
 
 void App::OnNewsfeedConfigManagerInit() {
@@ -194,8 +190,8 @@ void App::OnNewsfeedConfigManagerInit() {
         OnNewsfeedManagerError("the news feed is not available in this build");
         return;
     }
-    _newsInit = feed->OnInit().Subscribe([this] { OnNewsfeedManagerInit(); });
-    _newsError = feed->OnError().Subscribe([this](std::string e) { OnNewsfeedManagerError(std::move(e)); });
+    feed->OnInit().Subscribe(this, &App::OnNewsfeedManagerInit);
+    feed->OnError().Subscribe(this, &App::OnNewsfeedManagerError);
     feed->Init();
 }
 
@@ -209,8 +205,7 @@ void App::OnNewsfeedManagerInit() {
         return;
     }
     // Stays subscribed for the run.
-    _newsAction = feed->OnAction().Subscribe(
-        [this](Quobix::Newsfeed::ActionType type, std::string action) { OnNewsfeedAction(type, std::move(action)); });
+    feed->OnAction().Subscribe(this, &App::OnNewsfeedAction);
     if (feed->NewsCount() > 0)
         if (auto* home = StartupLinks::HomeManager.get()) home->ShowNewsfeedButton();
 }

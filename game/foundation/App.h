@@ -62,6 +62,4 @@ private:
     static inline engine::Ref<App> _instance;
     int _eventConsecutivePlays = 0;
     bool _isInstance = false;
-    engine::EventToken _configInit = 0, _configError = 0, _modelInit = 0, _modelError = 0;
-    engine::EventToken _newsConfigInit = 0, _newsConfigError = 0, _newsInit = 0, _newsError = 0, _newsAction = 0;
 };
