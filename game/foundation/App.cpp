@@ -19,6 +19,22 @@ KitCalls::Properties ErrorProperty(const std::string& error) {
     p["error"] = error;
     return p;
 }
+
+// Every live-operations service ends its Init with one of two events; the app listens
+// to both, bound to itself, until either arrives.
+using OnInit = void (App::*)();
+using OnError = void (App::*)(std::string);
+template <class S>
+void Listen(S* service, App* app, OnInit onInit, OnError onError) {
+    service->OnInit().Subscribe(app, onInit);
+    service->OnError().Subscribe(app, onError);
+}
+template <class S>
+void StopListening(S* service, App* app, OnInit onInit, OnError onError) {
+    if (!service) return;
+    service->OnInit().Unsubscribe(app, onInit);
+    service->OnError().Unsubscribe(app, onError);
+}
 }  // namespace
 
 App* App::Instance() { return _instance.get(); }
@@ -73,23 +89,17 @@ void App::InitializeConfig() {
         OnConfigManagerError("the flat configuration is not available in this build");
         return;
     }
-    config->OnInit().Subscribe(this, &App::OnConfigManagerInit);
-    config->OnError().Subscribe(this, &App::OnConfigManagerError);
+    Listen(config, this, &App::OnConfigManagerInit, &App::OnConfigManagerError);
     config->Init();
 }
 
 void App::UnsubscribeConfig() {
-    if (auto* config = StartupLinks::ConfigManager.get()) {
-        config->OnInit().Unsubscribe(this, &App::OnConfigManagerInit);
-        config->OnError().Unsubscribe(this, &App::OnConfigManagerError);
-    }
+    StopListening(StartupLinks::ConfigManager.get(), this, &App::OnConfigManagerInit, &App::OnConfigManagerError);
 }
 
 void App::UnsubscribeConfigModel() {
-    if (auto* model = StartupLinks::ConfigModelManager.get()) {
-        model->OnInit().Unsubscribe(this, &App::OnConfigModelManagerInit);
-        model->OnError().Unsubscribe(this, &App::OnConfigModelManagerError);
-    }
+    StopListening(StartupLinks::ConfigModelManager.get(), this, &App::OnConfigModelManagerInit,
+                  &App::OnConfigModelManagerError);
 }
 
 void App::OnConfigManagerInit() {
@@ -111,8 +121,7 @@ void App::OnConfigManagerInit() {
         OnConfigModelManagerError("the configuration model is not available in this build");
         return;
     }
-    model->OnInit().Subscribe(this, &App::OnConfigModelManagerInit);
-    model->OnError().Subscribe(this, &App::OnConfigModelManagerError);
+    Listen(model, this, &App::OnConfigModelManagerInit, &App::OnConfigModelManagerError);
     model->Init(uri, version);
 }
 
@@ -156,23 +165,17 @@ void App::InitializeNewsfeed() {
         OnNewsfeedConfigManagerError("the news-feed configuration is not available in this build");
         return;
     }
-    config->OnInit().Subscribe(this, &App::OnNewsfeedConfigManagerInit);
-    config->OnError().Subscribe(this, &App::OnNewsfeedConfigManagerError);
+    Listen(config, this, &App::OnNewsfeedConfigManagerInit, &App::OnNewsfeedConfigManagerError);
     config->Init();
 }
 
 void App::UnsubscribeNewsfeedConfig() {
-    if (auto* config = StartupLinks::NewsfeedConfigManager.get()) {
-        config->OnInit().Unsubscribe(this, &App::OnNewsfeedConfigManagerInit);
-        config->OnError().Unsubscribe(this, &App::OnNewsfeedConfigManagerError);
-    }
+    StopListening(StartupLinks::NewsfeedConfigManager.get(), this, &App::OnNewsfeedConfigManagerInit,
+                  &App::OnNewsfeedConfigManagerError);
 }
 
 void App::UnsubscribeNewsfeed() {
-    if (auto* feed = StartupLinks::NewsfeedManager.get()) {
-        feed->OnInit().Unsubscribe(this, &App::OnNewsfeedManagerInit);
-        feed->OnError().Unsubscribe(this, &App::OnNewsfeedManagerError);
-    }
+    StopListening(StartupLinks::NewsfeedManager.get(), this, &App::OnNewsfeedManagerInit, &App::OnNewsfeedManagerError);
 }
 
 void App::OnNewsfeedConfigManagerInit() {
@@ -190,8 +193,7 @@ void App::OnNewsfeedConfigManagerInit() {
         OnNewsfeedManagerError("the news feed is not available in this build");
         return;
     }
-    feed->OnInit().Subscribe(this, &App::OnNewsfeedManagerInit);
-    feed->OnError().Subscribe(this, &App::OnNewsfeedManagerError);
+    Listen(feed, this, &App::OnNewsfeedManagerInit, &App::OnNewsfeedManagerError);
     feed->Init();
 }
 
