@@ -5,8 +5,6 @@
 
 #include "MatchFixture.h"
 #include "content/match/VorlTemplate.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/ProjectSettings.h"
 #include "game/home/Skin.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlTrigger.h"
@@ -61,20 +59,9 @@ Followers Spawn(int level) {
 
 }  // namespace
 
-class SizeFollowersTest : public MatchTest {
+class SizeFollowersTest : public MatchPhysicsTest {
 protected:
-    void SetUp() override {
-        MatchTest::SetUp();
-        engine::Physics::Reset();
-        ASSERT_TRUE(engine::ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) +
-                                                          "/content/settings/ProjectSettings.json"));
-    }
-    void TearDown() override {
-        MatchTest::TearDown();
-        engine::Physics::Reset();
-        engine::ProjectSettings::ResetToDefaults();
-    }
-    // Runs frames until t seconds have passed since the last call's start.
+    // Runs frames until the clock, counted in frames, reaches t seconds.
     static void Until(float& clock, float t) {
         while (clock + 1e-4f < t) {
             Frames(1);
