@@ -44,7 +44,10 @@ struct Followers {
 
 Followers Spawn(int level) {
     Followers f;
-    f.vorl = content::match::SpawnVorl(engine::Vector3(0.f), 0, 6, true);
+    // Layers play no part here: the template as it is, without SpawnVorl's layer index.
+    GameObject* go = engine::Instantiate(content::match::VorlTemplate());
+    f.vorl = go->GetComponent<Vorl>();
+    f.vorl->SetIsLocalPlayer(true);
     SkinParameters skin;
     skin.skinTemplate = StretchSkin();
     f.vorl->SetSkin(skin);
@@ -59,7 +62,7 @@ Followers Spawn(int level) {
 
 }  // namespace
 
-class SizeFollowersTest : public MatchPhysicsTest {
+class SizeFollowersTest : public MatchTest {
 protected:
     // Runs frames until the clock, counted in frames, reaches t seconds.
     static void Until(float& clock, float t) {
