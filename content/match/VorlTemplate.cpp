@@ -271,18 +271,14 @@ Vorl* SpawnVorl(const Vector3& at, int playerId, int layerIndex, bool localPlaye
 }
 
 void VorlShaft::Awake() {
-    _vorl = GetComponentInParent<Vorl>();
-    if (!_vorl) return;
-    _token = _vorl->OnLevelChanged.Subscribe([this](int) { Fit(); });
-    Fit();
+    Vorl* vorl = GetComponentInParent<Vorl>();
+    if (!vorl) return;
+    vorl->OnSizeChanged.Subscribe(this, &VorlShaft::OnVorlSizeChanged);
+    transform()->set_localScale(engine::Vec3::one * vorl->Size());
 }
 
-void VorlShaft::OnDestroy() {
-    if (Vorl* vorl = _vorl.get(); vorl && _token != 0) vorl->OnLevelChanged.Unsubscribe(_token);
-}
-
-void VorlShaft::Fit() {
-    if (Vorl* vorl = _vorl.get()) transform()->set_localScale(engine::Vec3::one * vorl->Size());
+void VorlShaft::OnVorlSizeChanged(const VorlSizeChange& change) {
+    change.ScaleTo(transform(), engine::Vec3::one * change.size);
 }
 
 }  // namespace content::match

@@ -12,6 +12,7 @@
 #include "engine/core/Prefab.h"
 
 class Vorl;
+struct VorlSizeChange;
 
 namespace content::match {
 
@@ -43,16 +44,12 @@ engine::Prefab VorlTemplate(const engine::Color& rim = engine::Color(0.2f, 0.6f,
 Vorl* SpawnVorl(const engine::Vector3& at, int playerId, int layerIndex, bool localPlayer,
                 engine::Transform* parent = nullptr);
 
-// Keeps the shaft's solids at the vorl's diameter on all three axes.
+// Keeps the shaft's solids at the vorl's diameter on all three axes, moving with the
+// hole and its triggers.
 class VorlShaft : public engine::MonoBehaviour {
 public:
     void Awake() override;
-    void OnDestroy() override;
-    void Fit();
-
-private:
-    engine::Ref<Vorl> _vorl;
-    engine::EventToken _token = 0;
+    void OnVorlSizeChanged(const VorlSizeChange& change);
 };
 
 }  // namespace content::match

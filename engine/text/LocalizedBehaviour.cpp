@@ -3,19 +3,11 @@
 namespace engine {
 
 void LocalizedBehaviour::OnEnable() {
-    if (!_token) {
-        Ref<LocalizedBehaviour> self(this);
-        _token = Localization::OnLanguageChanged().Subscribe([self] {
-            if (self) self->Refresh();
-        });
-    }
+    Localization::OnLanguageChanged().Subscribe(this, &LocalizedBehaviour::Refresh);
     Refresh();
 }
 
-void LocalizedBehaviour::OnDisable() {
-    if (_token) Localization::OnLanguageChanged().Unsubscribe(_token);
-    _token = 0;
-}
+void LocalizedBehaviour::OnDisable() { Localization::OnLanguageChanged().Unsubscribe(this, &LocalizedBehaviour::Refresh); }
 
 void LocalizedBehaviour::Refresh() { UpdateTranslation(Localization::GetEntry(PhraseName)); }
 

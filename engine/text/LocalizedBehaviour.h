@@ -21,9 +21,6 @@ public:
 
 protected:
     virtual void UpdateTranslation(const LocalizedEntry* entry) {}
-
-private:
-    EventToken _token = 0;
 };
 
 }  // namespace engine

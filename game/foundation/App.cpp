@@ -20,6 +20,22 @@ KitCalls::Properties ErrorProperty(const std::string& error) {
     p["error"] = error;
     return p;
 }
+
+// Every live-operations service ends its Init with one of two events; the app listens
+// to both, bound to itself, until either arrives.
+using OnInit = void (App::*)();
+using OnError = void (App::*)(std::string);
+template <class S>
+void Listen(S* service, App* app, OnInit onInit, OnError onError) {
+    service->OnInit().Subscribe(app, onInit);
+    service->OnError().Subscribe(app, onError);
+}
+template <class S>
+void StopListening(S* service, App* app, OnInit onInit, OnError onError) {
+    if (!service) return;
+    service->OnInit().Unsubscribe(app, onInit);
+    service->OnError().Unsubscribe(app, onError);
+}
 }  // namespace
 
 bool App::IsLiveops0Cohort() { return KitCalls::Cohort() == "liveops0"; }
@@ -61,23 +77,17 @@ void App::TryInitConfig() {
 void App::InitializeConfig() {
     if (!LiveOpsOn()) return;
     auto& config = Links::ConfigManager();
-    _configInit = config.OnInit().Subscribe([this] { OnConfigManagerInit(); });
-    _configError = config.OnError().Subscribe([this](std::string e) { OnConfigManagerError(std::move(e)); });
+    Listen(&config, this, &App::OnConfigManagerInit, &App::OnConfigManagerError);
     config.Init();
 }
 
 void App::UnsubscribeConfig() {
-    auto& config = Links::ConfigManager();
-    config.OnInit().Unsubscribe(_configInit);
-    config.OnError().Unsubscribe(_configError);
-    _configInit = _configError = 0;
+    StopListening(&Links::ConfigManager(), this, &App::OnConfigManagerInit, &App::OnConfigManagerError);
 }
 
 void App::UnsubscribeConfigModel() {
-    auto& model = Links::ConfigModelManager();
-    model.OnInit().Unsubscribe(_modelInit);
-    model.OnError().Unsubscribe(_modelError);
-    _modelInit = _modelError = 0;
+    StopListening(&Links::ConfigModelManager(), this, &App::OnConfigModelManagerInit,
+                  &App::OnConfigModelManagerError);
 }
 
 void App::OnConfigManagerInit() {
@@ -93,8 +103,7 @@ void App::OnConfigManagerInit() {
         if (!IsBlank(activeEvent)) Links::EventManager->AddEvent(activeEvent);
     }
     auto& model = Links::ConfigModelManager();
-    _modelInit = model.OnInit().Subscribe([this] { OnConfigModelManagerInit(); });
-    _modelError = model.OnError().Subscribe([this](std::string e) { OnConfigModelManagerError(std::move(e)); });
+    Listen(&model, this, &App::OnConfigModelManagerInit, &App::OnConfigModelManagerError);
     model.Init(uri, version);
 }
 
@@ -132,23 +141,17 @@ void App::ProcessConfigBootstrapComplete() {
 void App::InitializeNewsfeed() {
     if (!LiveOpsOn()) return;
     auto& config = Links::NewsfeedConfigManager();
-    _newsConfigInit = config.OnInit().Subscribe([this] { OnNewsfeedConfigManagerInit(); });
-    _newsConfigError = config.OnError().Subscribe([this](std::string e) { OnNewsfeedConfigManagerError(std::move(e)); });
+    Listen(&config, this, &App::OnNewsfeedConfigManagerInit, &App::OnNewsfeedConfigManagerError);
     config.Init();
 }
 
 void App::UnsubscribeNewsfeedConfig() {
-    auto& config = Links::NewsfeedConfigManager();
-    config.OnInit().Unsubscribe(_newsConfigInit);
-    config.OnError().Unsubscribe(_newsConfigError);
-    _newsConfigInit = _newsConfigError = 0;
+    StopListening(&Links::NewsfeedConfigManager(), this, &App::OnNewsfeedConfigManagerInit,
+                  &App::OnNewsfeedConfigManagerError);
 }
 
 void App::UnsubscribeNewsfeed() {
-    auto& feed = Links::NewsfeedManager();
-    feed.OnInit().Unsubscribe(_newsInit);
-    feed.OnError().Unsubscribe(_newsError);
-    _newsInit = _newsError = 0;
+    StopListening(&Links::NewsfeedManager(), this, &App::OnNewsfeedManagerInit, &App::OnNewsfeedManagerError);
 }
 
 void App::OnNewsfeedConfigManagerInit() {
@@ -162,8 +165,7 @@ void App::OnNewsfeedConfigManagerInit() {
     UnsubscribeNewsfeedConfig();
     if (!enabled) return;
     auto& feed = Links::NewsfeedManager();
-    _newsInit = feed.OnInit().Subscribe([this] { OnNewsfeedManagerInit(); });
-    _newsError = feed.OnError().Subscribe([this](std::string e) { OnNewsfeedManagerError(std::move(e)); });
+    Listen(&feed, this, &App::OnNewsfeedManagerInit, &App::OnNewsfeedManagerError);
     feed.Init();
 }
 
@@ -177,8 +179,7 @@ void App::OnNewsfeedManagerInit() {
         return;
     }
     // Stays subscribed for the run.
-    _newsAction = feed.OnAction().Subscribe(
-        [this](Quobix::Newsfeed::ActionType type, std::string action) { OnNewsfeedAction(type, std::move(action)); });
+    feed.OnAction().Subscribe(this, &App::OnNewsfeedAction);
     if (feed.NewsCount() > 0) Links::HomeManager->ShowNewsfeedButton();
 }
 

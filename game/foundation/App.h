@@ -63,6 +63,4 @@ private:
     void UnsubscribeNewsfeed();
 
     int _eventConsecutivePlays = 0;
-    engine::EventToken _configInit = 0, _configError = 0, _modelInit = 0, _modelError = 0;
-    engine::EventToken _newsConfigInit = 0, _newsConfigError = 0, _newsInit = 0, _newsError = 0, _newsAction = 0;
 };

@@ -17,5 +17,4 @@ public:
 
 private:
     void Refresh();
-    engine::EventToken _languageToken = 0;
 };

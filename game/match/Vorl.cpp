@@ -19,7 +19,7 @@ namespace {
 engine::Vector3 Flat(float size) { return {size, 1.f, size}; }
 
 // A tween of a transform's local scale, bound to the transform so that it dies with it.
-engine::Tween ScaleTo(engine::Transform* t, const engine::Vector3& target, float duration) {
+engine::Tween ScaleTween(engine::Transform* t, const engine::Vector3& target, float duration) {
     engine::Ref<engine::Transform> ref(t);
     return engine::Tweens::To<engine::Vector3>([ref] { return ref ? ref->localScale() : engine::Vector3(0.f); },
                                                [ref](const engine::Vector3& v) {
@@ -36,6 +36,21 @@ void FitLabel(engine::Text* text) {
         rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, text->preferredWidth());
 }
 }  // namespace
+
+void VorlSizeChange::ScaleTo(engine::Transform* t, const engine::Vector3& target) const {
+    if (!t) return;
+    engine::Tweens::Kill(t);
+    if (!animated) {
+        t->set_localScale(target);
+        return;
+    }
+    engine::Tween tween = ScaleTween(t, target, TWEEN_SECONDS);
+    tween.SetEase(engine::Ease::OutBack);
+    if (delay != 0.f) tween.SetDelay(delay);
+}
+
+// The vorl's own parts are its first follower, whatever the order of the Awakes.
+Vorl::Vorl() { OnSizeChanged.Subscribe(this, &Vorl::FitParts); }
 
 void Vorl::Awake() {
     if (references.crownObject) references.crown = references.crownObject->GetComponent<VorlCrown>();
@@ -92,17 +107,14 @@ void Vorl::SetLevel(int level, bool animated, float animationDelay) {
     }
     const VorlRules::LevelStats s = VorlRules::ComputeLevelStats(level, path, m);
     _level = s.level;
+    _sizeRatio = s.ratio;
+    _powerSized = power;
     if (!s.keepPrevious) {
         _speed = s.speed;
+        _swallowSize = s.swallowSize;
         SetSize(s.size, animated, animationDelay);
-        if (references.fallingObjectTrigger) references.fallingObjectTrigger->SetMinimumSize(s.swallowSize);
-    }
-    if (references.crown) references.crown->SetSize(s.ratio);
-    if (power) {
-        if (Skin* skin = _normalSkin.get()) skin->SetSize(s.ratio);
-        if (Skin* skin = _specialSkin.get()) skin->SetSize(s.ratio);
-    } else if (Skin* skin = _currentSkin.get()) {
-        skin->SetSize(s.ratio);
+    } else {
+        RaiseSizeChanged(animated, animationDelay);
     }
 
     if (references.deathTimerObject) {
@@ -114,23 +126,24 @@ void Vorl::SetLevel(int level, bool animated, float animationDelay) {
 
 void Vorl::SetSize(float size, bool animated, float animationDelay) {
     _size = size;
-    // A dead vorl keeps its shrunk meshes; Respawn grows them back.
-    if (_isDead) return;
-    ApplySizeToTransforms(size, animated, animationDelay);
+    RaiseSizeChanged(animated, animationDelay);
 }
 
-void Vorl::ApplySizeToTransforms(float size, bool animated, float animationDelay) {
-    for (auto& ref : references.sizeTransforms) {
-        engine::Transform* t = ref.get();
-        if (!t) continue;
-        engine::Tweens::Kill(t);
-        if (!animated) {
-            t->set_localScale(Flat(size));
-            continue;
-        }
-        engine::Tween tween = ScaleTo(t, Flat(size), 0.5f);
-        tween.SetEase(engine::Ease::OutBack);
-        if (animationDelay != 0.f) tween.SetDelay(animationDelay);
+void Vorl::RaiseSizeChanged(bool animated, float animationDelay) {
+    // A dead vorl keeps its shrunk meshes and its followers wait; Respawn raises it again.
+    if (_isDead) return;
+    OnSizeChanged.Invoke({_size, _sizeRatio, _swallowSize, animated, animationDelay});
+}
+
+void Vorl::FitParts(const VorlSizeChange& change) {
+    for (auto& ref : references.sizeTransforms) change.ScaleTo(ref.get(), Flat(change.size));
+    if (references.fallingObjectTrigger) references.fallingObjectTrigger->SetMinimumSize(change.swallowSize);
+    if (references.crown) references.crown->SetSize(change.ratio);
+    if (_powerSized) {
+        if (Skin* skin = _normalSkin.get()) skin->SetSize(change.ratio);
+        if (Skin* skin = _specialSkin.get()) skin->SetSize(change.ratio);
+    } else if (Skin* skin = _currentSkin.get()) {
+        skin->SetSize(change.ratio);
     }
 }
 
@@ -148,6 +161,8 @@ void Vorl::AddXp(int xp, int requiredXp, int requiredXpNextLevel) {
     _xp = step.xp;
     SetXpFill(step.fill);
 }
+
+void Vorl::AddXp(int xp) { AddXp(xp, VorlRules::XpRequired(_level), VorlRules::XpRequired(_level + 1)); }
 
 void Vorl::AddPoints(int pts) {
     const CatchUpConfig& c = Tuning::Get<CatchUpConfig>();
@@ -286,7 +301,7 @@ void Vorl::Die(bool respawn) {
     for (auto& ref : references.sizeTransforms) {
         if (!ref) continue;
         engine::Tweens::Kill(ref.get());
-        ScaleTo(ref.get(), Flat(0.f), 0.2f);
+        ScaleTween(ref.get(), Flat(0.f), 0.2f);
     }
     for (auto& g : references.triggerObjects)
         if (g) g->SetActive(false);
@@ -341,6 +356,6 @@ void Vorl::Respawn() {
         if (!ref) continue;
         engine::Tweens::Kill(ref.get());
         ref->set_localScale(Flat(0.f));
-        ScaleTo(ref.get(), Flat(_size), 0.2f).SetEase(engine::Ease::OutBack);
+        ScaleTween(ref.get(), Flat(_size), 0.2f).SetEase(engine::Ease::OutBack);
     }
 }

@@ -24,6 +24,21 @@ class VorlTrigger;
 class VorlCore;
 class VorlCrown;
 
+// What a vorl hands everything that follows its size, each time its level is set while
+// it is alive (a dead vorl's followers wait for Respawn, which raises it again).
+struct VorlSizeChange {
+    float size = 1;       // diameter in world units
+    float ratio = 0;      // 0 for the smallest vorl, 1 for the largest (skins, crown)
+    int swallowSize = 0;  // largest object size the swallow trigger takes
+    bool animated = false;
+    float delay = 0;      // seconds before an animated change starts
+
+    static constexpr float TWEEN_SECONDS = 0.5f;
+    // Scales t to target as the vorl's meshes move: at once, or over TWEEN_SECONDS with
+    // an out-back ease after the delay. Running scale tweens of t are stopped first.
+    void ScaleTo(engine::Transform* t, const engine::Vector3& target) const;
+};
+
 class Vorl : public engine::MonoBehaviour {
 public:
     static constexpr int VORL_LEVEL_MIN = VorlRules::VORL_LEVEL_MIN;
@@ -60,6 +75,7 @@ public:
     };
     EditorReferences references;
 
+    Vorl();
     void Awake() override;
     void Start() override;
 
@@ -87,6 +103,8 @@ public:
 
     void SetLevel(int level, bool animated = false, float animationDelay = 0.f);
     void AddXp(int xp, int requiredXp, int requiredXpNextLevel);
+    // Experience with the requirements of the vorl's own level from XP_TABLE.
+    void AddXp(int xp);
     void AddPoints(int pts);
     void SetSize(float size, bool animated = false, float animationDelay = 0.f);
     void SetMode(VorlModeEnum newMode);
@@ -112,6 +130,8 @@ public:
     engine::Transform* GetTargetTransform() const { return transform(); }
 
     IntEvent OnLevelChanged;
+    // The one signal of the vorl's size; subscribe owner-bound (Subscribe(this, ...)).
+    engine::Event<const VorlSizeChange&> OnSizeChanged;
     bool WillLevelDown = false;
     bool Corked = false;
     engine::Ref<engine::GameObject> Cork;
@@ -119,7 +139,9 @@ public:
 private:
     engine::Routine DeathCoroutine();
     bool UsesPowerPath() const;
-    void ApplySizeToTransforms(float size, bool animated, float animationDelay);
+    // The parts the template hands the vorl: size transforms, swallow trigger, crown, skins.
+    void FitParts(const VorlSizeChange& change);
+    void RaiseSizeChanged(bool animated, float animationDelay);
     void SetXpFill(float fill);
     static void ShowSkin(Skin* skin, bool show, bool playFx);
 
@@ -132,6 +154,9 @@ private:
     int _level = 1;
     float _speed = 1;
     float _size = 1;
+    int _swallowSize = 0;
+    float _sizeRatio = 0;
+    bool _powerSized = false;  // the last change took the power-mode path
     bool _isDead = false;
     bool _isBot = false;
     VorlModeEnum _vorlMode = VorlModeEnum::NormalMode;

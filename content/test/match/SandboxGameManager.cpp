@@ -65,7 +65,7 @@ void SandboxGameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId)
     if (!fo || !vorl) return;
     captures.emplace_back(vorlId, fo->Points());
     const int gain = VorlRules::PointsForObject(fo->Points());
-    vorl->AddXp(gain, VorlRules::XpRequired(vorl->Level()), VorlRules::XpRequired(vorl->Level() + 1));
+    vorl->AddXp(gain);
     vorl->AddPoints(gain);
 }
 

@@ -373,8 +373,7 @@ void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     BaseGameManager::ProcessCapture(fob, vorlId);
     FallingObject* fo = fob->GetFallingObject();
     const int p = TimedMatchRules::CapturePoints(fo ? fo->Points() : 0);
-    const int level = swallower->Level();
-    swallower->AddXp(p, XP_TABLE[level], XP_TABLE[level + 1]);
+    swallower->AddXp(p);
     swallower->AddPoints(p);
     if (swallower == _currentVorl.get()) {
         if (UIManager* ui = Screen())
@@ -390,8 +389,7 @@ void GameManager::ProcessKill(int killerVorlId, int victimVorlId) {
     if (!killer || !victim) return;
     const int pts = TimedMatchRules::KillPoints(victim->Level());
     killer->AddPoints(pts);
-    const int level = killer->Level();
-    killer->AddXp(pts, XP_TABLE[level], XP_TABLE[level + 1]);
+    killer->AddXp(pts);
     victim->Die(true);
     UIManager* ui = Screen();
     if (killer == _currentVorl.get()) {

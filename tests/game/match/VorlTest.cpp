@@ -2,6 +2,7 @@
 #include "MatchFixture.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlTrigger.h"
+#include "engine/ui/Image.h"
 #include "game/home/Skin.h"
 
 using engine::GameObject;
@@ -137,6 +138,32 @@ TEST_F(VorlTest, ExperienceRaisesOneLevelPerCall) {
     EXPECT_EQ(top.vorl->Xp(), 4);
     top.vorl->AddXp(10, -1, -1);
     EXPECT_EQ(top.vorl->Level(), 20);
+}
+
+// The managers hand points; the vorl reads the requirements of its level from XP_TABLE.
+TEST_F(VorlTest, ExperienceFromPointsUsesTheVorlsOwnTable) {
+    struct Case {
+        int level, gain;
+        int level2, xp2;
+        float fill;
+    };
+    const Case cases[] = {
+        {1, 5, 1, 5, 0.5f},         // below the 10 needed at level 1
+        {1, 12, 2, 2, 2.f / 17.f},  // one level, the surplus toward the next
+        {1, 40, 2, 30, 1.f},        // one level per call
+        {19, 140, 20, 4, 1.f},      // the top: the ring is full
+        {20, 10, 20, 10, 1.f},
+    };
+    for (const Case& c : cases) {
+        BareVorl b = MakeVorl();
+        engine::Image* ring = GameObject::Create("Ring")->AddComponent<engine::Image>();
+        b.vorl->references.xpBarImage = ring;
+        b.vorl->SetLevel(c.level);
+        b.vorl->AddXp(c.gain);
+        EXPECT_EQ(b.vorl->Level(), c.level2) << c.level << "+" << c.gain;
+        EXPECT_EQ(b.vorl->Xp(), c.xp2) << c.level << "+" << c.gain;
+        EXPECT_NEAR(ring->fillAmount(), c.fill, 1e-6f) << c.level << "+" << c.gain;
+    }
 }
 
 TEST_F(VorlTest, PointsTakeTheCatchUpMultiplierOfThePosition) {
