@@ -32,9 +32,9 @@
 #include "game/match/UIRemainingTime.h"
 #include "game/match/UITimer.h"
 #include "game/match/UITutorial.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;

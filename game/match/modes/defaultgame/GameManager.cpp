@@ -1,4 +1,4 @@
-#include "game/match/modes/GameManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
 
 #include <algorithm>
 
@@ -43,8 +43,8 @@
 #include "game/match/modes/AutopilotController.h"
 #include "game/match/modes/MatchReport.h"
 #include "game/match/modes/ModeLauncher.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Prefab.h"
 #include "game/match/BaseGameManager.h"
-#include "game/match/modes/TimedClock.h"
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedClock.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 class Map;
 
