@@ -3,6 +3,7 @@
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
+#include "content/modes/ModeScreens.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -408,6 +409,12 @@ void BuildGameTimer(Scene&) {
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());
+
+    // Half time and the extra-time offer, shared with the speed run.
+    Text* halfTimeCount = nullptr;
+    ui->references.HalfTime = content::modes::BuildHalfTime(ui, c, &halfTimeCount);
+    ui->references.HalfTimeText = halfTimeCount;
+    content::modes::BuildExtraTime(ui, c);
 
     GameObject* black = Fill("BlackScreen", c);
     Box(black, Color::black());

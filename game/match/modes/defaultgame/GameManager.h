@@ -85,7 +85,6 @@ private:
     engine::Routine LoadGameCoroutine();
     engine::Routine CountdownCoroutine();
     engine::Routine RankingCoroutine();
-    engine::Routine AutopilotHalfTime();
     void CountdownStart();
     Vorl* SpawnUser(const engine::Vector3& at);
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);

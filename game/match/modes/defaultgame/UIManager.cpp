@@ -27,6 +27,7 @@
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/modes/defaultgame/TimedMatchRules.h"
 #include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/halftime/HalfTimeUI.h"
 
 using namespace engine;
 
@@ -119,6 +120,8 @@ void UIManager::ShowHalfTime(int timeLeft) {
     if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
     if (timeLeft != 0) return;
     SetActive(Joystick.get(), false);
+    if (references.HalfTime)
+        if (HalfTimeUI* panel = references.HalfTime->GetComponent<HalfTimeUI>()) panel->ActivateBackgroundClick();
 }
 
 void UIManager::CALLBACK_Button_AfterLeaderBoard() {
