@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
 #include "game/foundation/KitCalls.h"
 #include "game/foundation/QuobixServiceLocator.h"
-#include "game/match/BaseGameManager.h"
-#include "game/match/BaseUIManager.h"
 
 namespace BoundedAd {
 
@@ -18,11 +17,16 @@ engine::Routine Expire(float seconds, std::function<void()> onTimeout) {
     onTimeout();
 }
 
-// The time limit runs on the match (or its screen), so it ends with the match scene.
+// Carries one time limit; made in the active scene, so it ends with it.
+class AdTimeout : public engine::MonoBehaviour {};
+
 void StartTimeout(float seconds, std::function<void()> onTimeout) {
-    engine::MonoBehaviour* host = BaseGameManager::Instance.get();
-    if (!host) host = BaseUIManager::BaseInstance.get();
-    if (host && host->gameObject()->activeInHierarchy()) host->StartCoroutine(Expire(seconds, std::move(onTimeout)));
+    engine::GameObject* go = engine::GameObject::Create("AdTimeout");
+    engine::Ref<engine::GameObject> ref(go);
+    go->AddComponent<AdTimeout>()->StartCoroutine(Expire(seconds, [ref, onTimeout = std::move(onTimeout)] {
+        onTimeout();
+        if (ref) engine::GameObject::Destroy(ref.get());
+    }));
 }
 
 }  // namespace

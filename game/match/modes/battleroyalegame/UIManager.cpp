@@ -21,6 +21,15 @@ void SetActive(const engine::Ref<C>& c, bool on) {
 }
 }  // namespace
 
+UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
+UICounter* UIManager::KillCounterComponent() const { return references.killCounter.get(); }
+UIRealTimeRanking* UIManager::RankingComponent() const { return references.ranking.get(); }
+UICounter* UIManager::PlayerCounterComponent() const { return references.playerCounter.get(); }
+UIFloatingText* UIManager::FloatingTextComponent() const { return references.floatingText.get(); }
+UIGameOverBattleRoyale* UIManager::GameOverComponent() const { return references.gameOver.get(); }
+UICountdown* UIManager::CountdownComponent() const { return references.countdown.get(); }
+UIIndicatorManager* UIManager::IndicatorsComponent() const { return references.indicators.get(); }
+
 void UIManager::OnGameInit() {
     SetActive(gameRoot.get(), false);
     SetActive(references.gameOverObject.get(), false);

@@ -44,14 +44,14 @@ public:
     void OnGameStart();
     void OnGameEnd();
 
-    UILoading* LoadingComponent() const { return references.loading.get(); }
-    UICounter* KillCounterComponent() const { return references.killCounter.get(); }
-    UIRealTimeRanking* RankingComponent() const { return references.ranking.get(); }
-    UICounter* PlayerCounterComponent() const { return references.playerCounter.get(); }
-    UIFloatingText* FloatingTextComponent() const { return references.floatingText.get(); }
-    UIGameOverBattleRoyale* GameOverComponent() const { return references.gameOver.get(); }
-    UICountdown* CountdownComponent() const { return references.countdown.get(); }
-    UIIndicatorManager* IndicatorsComponent() const { return references.indicators.get(); }
+    UILoading* LoadingComponent() const;
+    UICounter* KillCounterComponent() const;
+    UIRealTimeRanking* RankingComponent() const;
+    UICounter* PlayerCounterComponent() const;
+    UIFloatingText* FloatingTextComponent() const;
+    UIGameOverBattleRoyale* GameOverComponent() const;
+    UICountdown* CountdownComponent() const;
+    UIIndicatorManager* IndicatorsComponent() const;
 };
 
 }  // namespace vorl::battleroyalegame

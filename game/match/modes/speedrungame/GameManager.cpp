@@ -218,6 +218,8 @@ void GameManager::RegisterFallingObject(FallingObject* fo) {
     fob->SetGameManager(this);
     fob->SetFallingObject(fo);
     AddFallingObject(fob);
+    // Counted once while it is in play, however often it is enabled.
+    if (std::find(_fallingObjects.begin(), _fallingObjects.end(), Ref<FallingObject>(fo)) != _fallingObjects.end()) return;
     _totalPoints += fo->Points();
     _fallingObjects.emplace_back(fo);
 }

@@ -27,6 +27,13 @@ void SetActive(const engine::Ref<C>& c, bool on) {
 }
 }  // namespace
 
+UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
+UITimer* UIManager::TimerComponent() const { return references.timer.get(); }
+UIProgressionSpeedRun* UIManager::ProgressionComponent() const { return references.progression.get(); }
+UIGameOverSpeedRun* UIManager::GameOverComponent() const { return references.gameOver.get(); }
+UIFloatingText* UIManager::FloatingTextComponent() const { return references.floatingText.get(); }
+UICountdown* UIManager::CountdownComponent() const { return references.countdown.get(); }
+
 void UIManager::OnGameInit() {
     SetActive(gameRoot.get(), false);
     SetActive(references.gameOverObject.get(), false);

@@ -57,12 +57,12 @@ public:
     void HideAlerts();
     void ShowHalfTime(int timeLeft);
 
-    UILoading* LoadingComponent() const { return references.loading.get(); }
-    UITimer* TimerComponent() const { return references.timer.get(); }
-    UIProgressionSpeedRun* ProgressionComponent() const { return references.progression.get(); }
-    UIGameOverSpeedRun* GameOverComponent() const { return references.gameOver.get(); }
-    UIFloatingText* FloatingTextComponent() const { return references.floatingText.get(); }
-    UICountdown* CountdownComponent() const { return references.countdown.get(); }
+    UILoading* LoadingComponent() const;
+    UITimer* TimerComponent() const;
+    UIProgressionSpeedRun* ProgressionComponent() const;
+    UIGameOverSpeedRun* GameOverComponent() const;
+    UIFloatingText* FloatingTextComponent() const;
+    UICountdown* CountdownComponent() const;
 };
 
 }  // namespace vorl::speedrungame
