@@ -42,10 +42,10 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     GameObject* root = Fill("GameRoot", canvas);
     ui->gameRoot = root;
     Transform* r = root->transform();
-    ui->references.playerCounter = Counter("PlayerCounter", r, {20, -30}, "TXT_GAME_PLAYERS");
-    ui->references.killCounter = Counter("KillCounter", r, {20, -70}, "TXT_GAME_KILLS");
+    ui->references.playerCounter = Counter("PlayerCounter", r, {40, -90}, "TXT_GAME_PLAYERS");
+    ui->references.killCounter = Counter("KillCounter", r, {40, -130}, "TXT_GAME_KILLS");
 
-    GameObject* rankingObj = Node("Ranking", r, {1, 1}, {1, 1}, {-10, -20}, {270, 220}, {1, 1});
+    GameObject* rankingObj = Node("Ranking", r, {1, 1}, {1, 1}, {-30, -90}, {270, 220}, {1, 1});
     auto* ranking = rankingObj->AddComponent<UIRealTimeRankingBattleRoyale>();
     for (int i = 0; i < RANKING_LINES; ++i)
         ranking->rankingElements.emplace_back(RankingLine("Line" + std::to_string(i), rankingObj->transform(), -34.f * i));
