@@ -29,9 +29,10 @@ void QixSlider::Init() {
     // anchored position takes the difference, whatever the anchors are.
     const Vector3 scale = r->transform()->localScale();
     const Vector2 s(scale.x, scale.y);
-    const Vector2 before = r->anchoredPosition() + r->rect().min() * s;
+    auto corner = [r, s] { return Vector2(r->transform()->localPosition()) + r->rect().min() * s; };
+    const Vector2 before = corner();
     r->set_pivot({leftToRight ? 0.f : 1.f, 0.5f});
-    const Vector2 after = r->anchoredPosition() + r->rect().min() * s;
+    const Vector2 after = corner();
     r->set_anchoredPosition(r->anchoredPosition() + (before - after));
     initialSizeDelta = r->sizeDelta();
     initialWidth = r->rect().width;
