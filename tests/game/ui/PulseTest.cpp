@@ -1,6 +1,7 @@
 // The attention pulse: timings, exact rest state, bursts, and the chest indicator's pulse.
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
 #include "game/match/ChestIndicator.h"
 #include "game/ui/QixPulse.h"
 #include "tests/game/ui/WidgetTestSupport.h"
@@ -100,11 +101,18 @@ TEST_F(Pulse, RotationStaysUntouchedWhenOff) {
 TEST_F(Pulse, APulseThatNeverRanLeavesTheObjectAlone) {
     auto* go = GameObject::Create("Sleeping", canvas->transform());
     go->AddComponent<RectTransform>();
-    go->SetActive(false);
-    auto* p = go->AddComponent<QixPulse>();
+    QixPulse* p = nullptr;
+    {
+        World::Batch batch;  // woken, but switched off before it was ever enabled
+        p = go->AddComponent<QixPulse>();
+        p->set_enabled(false);
+    }
+    ASSERT_TRUE(p->awoken());
+    ASSERT_FALSE(p->initialised());
     go->transform()->set_localScale(Vector3(2));
     go->transform()->set_localPosition({5, 6, 0});
-    GameObject::DestroyImmediate(p);
+    GameObject::Destroy(p);
+    Frames(1);
     EXPECT_EQ(go->transform()->localScale(), Vector3(2));
     EXPECT_EQ(go->transform()->localPosition(), Vector3(5, 6, 0));
 }
