@@ -36,6 +36,7 @@
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/modes/defaultgame/UIGameOverTimer.h"
 #include "game/match/modes/defaultgame/UIManager.h"
+#include "game/ui/QixPressable.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -95,6 +96,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vect
     Box(go, color, Sprite::RoundedRect());
     auto* b = go->AddComponent<Button>();
     b->onClick.Subscribe(onClick);
+    // Press feedback; buttons drawn smaller than their sprite keep their size.
+    auto* press = go->AddComponent<Quobix::UI::QixButton>();
+    const Rect art = Sprite::RoundedRect()->textureRect();
+    press->overridePixelPerfect = size.x < art.width || size.y < art.height;
     Label(Fill("Text", go->transform()), text, 26, Color::white());
     return b;
 }
