@@ -45,7 +45,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ui->references.playerCounter = Counter("PlayerCounter", r, {40, -90}, "TXT_GAME_PLAYERS");
     ui->references.killCounter = Counter("KillCounter", r, {40, -130}, "TXT_GAME_KILLS");
 
-    GameObject* rankingObj = Node("Ranking", r, {1, 1}, {1, 1}, {-30, -90}, {270, 220}, {1, 1});
+    GameObject* rankingObj = Node("Ranking", r, {1, 1}, {1, 1}, {-30, -170}, {270, 220}, {1, 1});
     auto* ranking = rankingObj->AddComponent<UIRealTimeRankingBattleRoyale>();
     for (int i = 0; i < RANKING_LINES; ++i)
         ranking->rankingElements.emplace_back(RankingLine("Line" + std::to_string(i), rankingObj->transform(), -34.f * i));
@@ -67,7 +67,7 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     auto* over = root->AddComponent<UIGameOverBattleRoyale>();
     Box(root, Color(0, 0, 0, 0.7f));
     over->background = root->AddComponent<CanvasGroup>();
-    over->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 56, ACCENT);
+    over->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 40, ACCENT);
     over->killerText = Label(Node("Killer", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {500, 40}), "", 28,
                              Color::white());
     over->killerText->set_supportRichText(true);
@@ -76,7 +76,7 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     GameObject* star = Node("StarIcon", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -40}, {48, 48});
     Box(star, Color(1, 0.84f, 0, 1), Sprite::Circle());
     over->rewardImage = star;
-    over->rewardText = Label(Node("Stars", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -40}, {100, 50}), "", 40,
+    over->rewardText = Label(Node("Stars", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {60, -40}, {100, 50}), "", 40,
                              Color(1, 0.84f, 0, 1), TextAnchor::MiddleLeft);
     Ref<UIManager> u(ui);
     GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 160});

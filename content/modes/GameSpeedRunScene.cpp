@@ -100,19 +100,22 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     for (int slot = 0; slot < UIGameOverSpeedRun::TIERS; ++slot) {
         const int tier = UIGameOverSpeedRun::TIERS - slot - 1;
         const float x = -183.f + 52.3f * static_cast<float>(slot);
+        // The tile pulses and takes the user's colour; its texts sit above it and stay readable.
         GameObject* t = Node("Tier" + std::to_string(slot), root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -30}, {48, 76});
         Box(t, Color(0.35f, 0.35f, 0.4f, 1), Sprite::RoundedRect());
-        Label(Node("Threshold", t->transform(), {0.5f, 1}, {0.5f, 1}, {0, -16}, {48, 24}),
+        GameObject* texts = Node("TierText" + std::to_string(slot), root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {x, -30},
+                                 {48, 76});
+        Label(Node("Threshold", texts->transform(), {0.5f, 1}, {0.5f, 1}, {0, -16}, {48, 24}),
               std::to_string(static_cast<int>(SpeedRunRules::STAR_REWARD_THRESHOLD_TABLE[tier] * 100.f + 0.5f)) + "%", 15,
               Color::white());
-        Label(Node("Stars", t->transform(), {0.5f, 0}, {0.5f, 0}, {0, 20}, {48, 28}),
+        Label(Node("Stars", texts->transform(), {0.5f, 0}, {0.5f, 0}, {0, 20}, {48, 28}),
               std::to_string(SpeedRunRules::STAR_REWARD_TABLE[tier]), 20, Color(1, 0.84f, 0, 1));
         over->scaleObjects.emplace_back(t->transform());
     }
     GameObject* star = Node("StarIcon", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -120}, {48, 48});
     Box(star, Color(1, 0.84f, 0, 1), Sprite::Circle());
     over->rewardImage = star;
-    over->rewardText = Label(Node("Reward", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {30, -120}, {120, 50}), "0", 40,
+    over->rewardText = Label(Node("Reward", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {80, -120}, {120, 50}), "0", 40,
                              Color(1, 0.84f, 0, 1), TextAnchor::MiddleLeft);
     Ref<UIManager> u(ui);
     GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 160});
