@@ -38,6 +38,14 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         j["userPlace"] = m.userPlace;
         j["stars"] = m.stars;
         j["bestScore"] = m.bestScore;
+        nlohmann::ordered_json swallows;
+        swallows["swallowed"] = m.swallowed;
+        swallows["creditedLate"] = m.creditedLate;
+        swallows["lost"] = m.lost;
+        swallows["bySize"] = m.swallowedBySize;
+        j["swallows"] = std::move(swallows);
+        j["userDistance"] = {{"beforeHalfTime", m.userDistanceBeforeHalfTime},
+                             {"afterHalfTime", m.userDistanceAfterHalfTime}};
         out.push_back(std::move(j));
     }
     return out;

@@ -115,6 +115,8 @@ void UIManager::HideAlerts() {
 }
 
 void UIManager::ShowHalfTime(int timeLeft) {
+    // Without a half-time panel nothing pauses the match, so the controls must stay.
+    if (!references.HalfTime) return;
     SetActive(references.HalfTime.get(), true);
     if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
     if (timeLeft != 0) return;
