@@ -56,10 +56,10 @@ bool FallingObjectBehaviour::IsValidTarget(int level) const {
 void FallingObjectBehaviour::ReportCapture(bool atBottom) {
     if (!_gameManager) return;
     // Fell into a shaft and left play without passing its bottom: still that vorl's.
-    if (_vorlId == -1 && _fallingInto != -1 && _gameManager->GetVorl(_fallingInto)) _vorlId = _fallingInto;
+    if (_vorlId == -1 && _fallingInto != -1) _vorlId = _fallingInto;
     FallingObject* fo = _fallingObject.get();
     if (_vorlId != -1 || _fallingInto != -1)
-        _gameManager->CountSwallow(fo ? fo->SizeRequired() : 0, atBottom, _vorlId != -1);
+        _gameManager->CountSwallow(fo ? fo->SizeRequired() : 0, atBottom, _gameManager->GetVorl(_vorlId) != nullptr);
     _gameManager->ProcessCapture(this, _vorlId);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/RunReport.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
+#include "game/match/modes/ScreenLabels.h"
 
 namespace {
 std::vector<MatchReport::Match>& Store() {
@@ -80,4 +81,5 @@ nlohmann::ordered_json MatchReport::PlayerDataJson() {
 void MatchReport::AddReportSections() {
     engine::RunReport::AddSection("matches", [] { return MatchesJson(); });
     engine::RunReport::AddSection("playerData", [] { return PlayerDataJson(); });
+    engine::RunReport::AddSection("screenLabels", [] { return ScreenLabels::ReportJson(); });
 }
