@@ -295,7 +295,8 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     GameObject* root = Fill("GameOver", canvas);
     auto* board = root->AddComponent<UIGameOverTimer>();
     board->background = Box(root, Color(0, 0, 0, 0));
-    board->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 52,
+    // Sized so that the longest title ("swallowed") fits the portrait screen.
+    board->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 42,
                          ACCENT);
     for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
         GameObject* row = Node("Row" + std::to_string(i), root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},

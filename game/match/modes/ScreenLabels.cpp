@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/match/UIFloatingText.h"
 
 using namespace engine;
 
@@ -15,8 +16,11 @@ namespace {
 bool Shown(const Text* t) {
     if (!t->enabled() || !t->gameObject()->activeInHierarchy() || t->text().empty() || t->color().a <= 0.01f)
         return false;
-    for (const Transform* p = t->transform(); p; p = p->parent())
+    for (const Transform* p = t->transform(); p; p = p->parent()) {
         if (const auto* g = p->gameObject()->GetComponent<CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+        // The rising "+N" of each swallow is an effect that fades in a moment, not a label.
+        if (p->gameObject()->GetComponent<UIFloatingText>()) return false;
+    }
     const RectTransform* r = t->rectTransform();
     const Canvas* c = r ? r->rootCanvas() : nullptr;
     return c && c->renderMode == RenderMode::ScreenSpaceOverlay;

@@ -14,7 +14,8 @@ public:
         std::string text;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels
     };
-    // Every visible, non-empty text of the overlay canvases.
+    // Every visible, non-empty text of the overlay canvases (the floating swallow
+    // points excepted).
     static std::vector<Label> Collect();
     // Pairs of labels whose boxes cover each other by more than `slack` pixels each way.
     static std::vector<std::pair<size_t, size_t>> Overlaps(const std::vector<Label>& labels, float slack = 1.f);

@@ -94,6 +94,9 @@ void UIManager::OnGameStart() {
 
 void UIManager::OnGameEnd(bool wasEaten, int position) {
     SetActive(gameRoot.get(), false);
+    // A user swallowed in the last seconds still has the death panel up; the
+    // leaderboard takes the screen.
+    if (UIDeath* d = DeathComponent(); d && d->gameObject()->activeSelf()) d->Hide();
     SetActive(references.gameOverObject.get(), true);
     if (references.gameOver) references.gameOver->Show(wasEaten);
     endGamePosition = position;
