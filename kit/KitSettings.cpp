@@ -133,7 +133,7 @@ KitSettings KitSettings::FromJson(const nlohmann::json& doc, const std::string& 
 
 KitSettings KitSettings::Load(const std::string& path, bool* ok) {
     if (ok) *ok = false;
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     if (!text) {
         engine::Log::Error("[Kit] cannot read the kit settings " + path + "; built-in defaults used");
         return KitSettings();

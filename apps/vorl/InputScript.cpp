@@ -50,7 +50,7 @@ bool InputScript::Parse(const std::string& text) {
 }
 
 bool InputScript::Load(const std::string& path) {
-    auto text = Files::ReadText(path);
+    auto text = Files::ReadText(path, Files::MAX_SETTINGS_BYTES);
     if (!text) {
         Log::Error("[InputScript] cannot read " + path);
         return false;

@@ -72,7 +72,7 @@ std::optional<BoxedValue> BinaryUtility::BinaryProcessGet(const std::string& key
         engine::Log::Error("You're trying to load data from a not exiting file");
         return std::nullopt;
     }
-    auto bytes = engine::Files::ReadBytes(path);
+    auto bytes = engine::Files::ReadBytes(path, MAX_FILE_SIZE);
     std::string error;
     if (!bytes) error = "cannot read " + path;
     else if (bytes->size() > MAX_FILE_SIZE) error = "file too large: " + path;

@@ -13,7 +13,7 @@
 
 std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::string& path, const SpriteLoader& sprites) {
     std::vector<RankParameters> out;
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!text || j.is_discarded() || !j.is_array()) {
         engine::Log::Error("[RankManager.LoadTable] cannot read the rank table " + path);
