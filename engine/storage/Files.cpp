@@ -97,15 +97,20 @@ int RemoveStaleTemporaries(const std::string& folder) {
     return removed;
 }
 
-bool WriteAtomic(const std::string& path, const void* data, size_t size) {
+bool WriteAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    // The caller that asks for the reason says it itself (once), not every attempt.
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        else Log::Error("[Files.WriteAtomic] " + why);
+        return false;
+    };
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("[Files.WriteAtomic] cannot create " + tmp);
-        return false;
+        return fail("cannot create " + tmp + ": " + std::strerror(errno));
     }
     const auto* p = static_cast<const uint8_t*>(data);
     size_t left = size;
@@ -113,9 +118,7 @@ bool WriteAtomic(const std::string& path, const void* data, size_t size) {
         --g_failWrites;
         ::close(fd);
         ::unlink(tmp.c_str());
-        errno = ENOSPC;
-        Log::Error("[Files.WriteAtomic] write failed for " + path + ": " + std::strerror(errno));
-        return false;
+        return fail("write failed for " + path + ": " + std::strerror(ENOSPC));
     }
     while (left > 0) {
         ssize_t w = ::write(fd, p, left);
@@ -124,8 +127,7 @@ bool WriteAtomic(const std::string& path, const void* data, size_t size) {
             int err = w < 0 ? errno : ENOSPC;
             ::close(fd);
             ::unlink(tmp.c_str());
-            Log::Error("[Files.WriteAtomic] write failed for " + path + ": " + std::strerror(err));
-            return false;
+            return fail("write failed for " + path + ": " + std::strerror(err));
         }
         p += w;
         left -= static_cast<size_t>(w);
@@ -134,21 +136,23 @@ bool WriteAtomic(const std::string& path, const void* data, size_t size) {
     const bool synced = ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!synced || !closed) {
+        int err = errno;
         ::unlink(tmp.c_str());
-        Log::Error("[Files.WriteAtomic] cannot sync " + path + ": " + std::strerror(errno));
-        return false;
+        return fail("cannot sync " + path + ": " + std::strerror(err));
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
         ::unlink(tmp.c_str());
-        Log::Error("[Files.WriteAtomic] rename failed for " + path);
-        return false;
+        return fail("rename failed for " + path + ": " + std::strerror(err));
     }
     SyncFolder(path);
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) { return WriteAtomic(path, text.data(), text.size()); }
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b) { return WriteAtomic(path, b.data(), b.size()); }
+bool WriteText(const std::string& path, const std::string& text) { return WriteAtomic(path, text.data(), text.size(), nullptr); }
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b, std::string* error) {
+    return WriteAtomic(path, b.data(), b.size(), error);
+}
 
 bool MakeDirectories(const std::string& p) {
     std::error_code ec;

@@ -20,9 +20,10 @@ std::optional<std::string> ReadText(const std::string& path, size_t maxBytes = D
 std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path, size_t maxBytes = DEFAULT_MAX_READ);
 // Writes to a temporary file in the same folder, syncs it, renames it over the target
 // and syncs the folder, so a crash leaves either the old or the new file, never a torn one.
-bool WriteAtomic(const std::string& path, const void* data, size_t size);
+// A failure is logged, or given in `error` (not logged) when the caller asks for it.
+bool WriteAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 bool WriteText(const std::string& path, const std::string& text);
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 // Temporary files of atomic writes cut short by a kill ("<name>.tmp<pid>"); removes
 // them from `folder` and returns how many. Call only while no other process writes there.
 int RemoveStaleTemporaries(const std::string& folder);
