@@ -1,6 +1,7 @@
 #include "kit/RemoteFields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <limits>
 
@@ -108,8 +109,13 @@ bool RemoteFields::InRange(const char* name, double v) {
         }
     if (std::isfinite(v) && v >= lo && v <= hi) return true;
     _mismatched.emplace_back(name);
-    engine::Log::Warning("[Kit] remote item " + _type + "." + name + ": " + nlohmann::json(v).dump() + " is outside " +
-                         nlohmann::json(lo).dump() + " .. " + nlohmann::json(hi).dump() + "; the default stays");
+    auto text = [](double d) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+        return std::string(buf);
+    };
+    engine::Log::Warning("[Kit] remote item " + _type + "." + name + ": " + text(v) + " is outside " + text(lo) + " .. " +
+                         text(hi) + "; the default stays");
     return false;
 }
 

@@ -208,7 +208,7 @@ std::optional<MapData> ParseMap(const std::string& text, const std::string& sour
 std::optional<MapData> LoadMapFile(const std::string& path) {
     auto text = engine::Files::ReadText(path, engine::Files::MAX_DOCUMENT_BYTES);
     if (!text) {
-        engine::Log::Error("[MapFile.LoadMapFile] cannot read " + path);
+        engine::Log::Error("[MapFile.LoadMapFile] cannot open " + path);
         return std::nullopt;
     }
     return ParseMap(*text, path);

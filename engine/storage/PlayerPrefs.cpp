@@ -32,6 +32,7 @@ struct Store {
     std::set<std::string> dirty;  // keys to write or delete at the next flush
     bool clearAll = false;
     int batchDepth = 0;
+    int commits = 0;
     bool writeFailing = false;  // a commit failed and has not succeeded since (said once)
     Clock::time_point retryAt{};
 };
@@ -227,7 +228,7 @@ void PlayerPrefs::Open(const std::string& folder) {
     if (r == OpenResult::NotADatabase) {
         std::string moved;
         if (MoveAside(s.path, moved)) {
-            Log::Error("[PlayerPrefs] the preferences file " + s.path + " is not a usable database; kept as " + moved +
+            Log::Error("[PlayerPrefs] the preferences file " + s.path + " is unreadable (not a usable database); kept as " + moved +
                        " and starting with empty preferences");
             Files::Delete(s.path + "-wal");
             Files::Delete(s.path + "-shm");
@@ -254,6 +255,8 @@ void PlayerPrefs::Open(const std::string& folder) {
                    "; preferences stay in memory for this run and progress is not saved");
     }
 }
+
+int PlayerPrefs::commitCount() { return S().commits; }
 
 PlayerPrefs::Mode PlayerPrefs::mode() {
     EnsureOpen();
@@ -395,6 +398,7 @@ void PlayerPrefs::Flush() {
         error = sqlite3_errmsg(s.db);
     }
     if (ok) {
+        ++s.commits;
         s.dirty.clear();
         s.clearAll = false;
         if (s.writeFailing) Log::Info("[PlayerPrefs] the preferences are saved again");

@@ -38,6 +38,8 @@ public:
     // commit keeps the changes, says so once and is retried a little later.
     static void Flush();
     static std::string filePath();
+    // Transactions committed to the file since start (tests count them).
+    static int commitCount();
 
     // Changes made while a Batch lives (Save included) reach the file in one transaction
     // when the outermost Batch ends, so a kill keeps all of them or none.
