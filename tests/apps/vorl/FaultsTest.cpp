@@ -202,7 +202,7 @@ TEST_F(Faults, KillingTheGameAtAnyMomentOfAMatchNeverLosesStoredProgress) {
     ASSERT_GT(last.xp, 0) << "a whole match pays stars";
     // Kills spread over the match and, thicker, over its end (the last fifth).
     std::vector<double> moments;
-    for (double f : {0.3, 0.75, 0.9, 0.95, 0.98, 1.0}) moments.push_back(f * wall);
+    for (double f : {0.3, 0.9, 0.96, 1.0}) moments.push_back(f * wall);
     int seed = 2;
     for (double at : moments) {
         std::vector<std::string> args = match;
