@@ -145,6 +145,13 @@ bool InputScript::Parse(const std::string& text) {
                 f.Fail("pointer", "expected \"down\", \"move\" or \"up\", got \"" + st.name + "\"");
             st.x = f.Number("x", 0.0);
             st.y = f.Number("y", 0.0);
+        } else if (f.Has("drag")) {
+            st.kind = Kind::Drag;
+            st.name = f.String("drag");
+            st.x = f.Number("dx");
+            st.y = f.Number("dy");
+            st.value = f.Number("seconds");
+            if (f.ok() && st.value < 0) f.Fail("seconds", "expected 0 or more");
         } else if (f.Has("key")) {
             st.kind = Kind::Key;
             const std::string name = f.String("key");
@@ -153,7 +160,7 @@ bool InputScript::Parse(const std::string& text) {
             st.key = key ? static_cast<int>(*key) : 0;
             st.down = f.Bool("down", true);
         } else if (f.ok()) {
-            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer or key)");
+            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key or drag)");
         }
         if (!f.ok()) {
             Log::Error("[InputScript] " + f.error());
@@ -176,7 +183,25 @@ bool InputScript::Load(const std::string& path) {
 }
 
 void InputScript::Pump(double now) {
+    _now = now;
+    PumpDrags(now);
     while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++]);
+}
+
+// Moves every running drag to where it is by now; a finished one is released at its end.
+void InputScript::PumpDrags(double now) {
+    for (size_t i = 0; i < _drags.size();) {
+        const Drag& d = _drags[i];
+        const double t = d.seconds > 0 ? std::min(1.0, (now - d.start) / d.seconds) : 1.0;
+        Vector2 p = d.from + d.by * static_cast<float>(t);
+        Input::InjectPointerMove(p);
+        if (t >= 1.0 - 1e-9) {
+            Input::InjectPointerUp(p);
+            _drags.erase(_drags.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 void InputScript::Install() {
@@ -211,6 +236,22 @@ void InputScript::Apply(const Step& e) {
             break;
         }
         case Kind::Key: Input::InjectKey(static_cast<KeyCode>(e.key), e.down); break;
+        case Kind::Drag: {
+            GameObject* g = GameObject::Find(e.name);
+            auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+            if (!rect) {
+                Log::Warning("[InputScript] no active interface object named " + e.name + " to drag");
+                return;
+            }
+            Drag d;
+            d.start = _now;
+            d.seconds = e.value;
+            d.from = RectTransformUtility::ScreenCenter(rect);
+            d.by = Vector2(static_cast<float>(e.x), static_cast<float>(e.y));
+            Input::InjectPointerDown(d.from);
+            _drags.push_back(d);  // moves and the release come in the following frames
+            break;
+        }
     }
 }
 

@@ -6,13 +6,18 @@
 //               {"at": 4.0, "clear": "Horizontal"},
 //               {"at": 5.0, "tap": "PlayButton"},
 //               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
-//               {"at": 7.0, "key": "Space", "down": true}]}
+//               {"at": 7.0, "key": "Space", "down": true},
+//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3}]}
+// A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
+// and releases there.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
 
 namespace vorlapp {
 
@@ -53,12 +58,12 @@ public:
     void Install();
     size_t remaining() const { return _events.size() - _next; }
 
-    enum class Kind { Axis, Clear, Tap, Pointer, Key };
+    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag };
     struct Step {
         double at = 0;
         Kind kind = Kind::Tap;
         std::string name;  // axis, button or pointer phase ("down", "move", "up")
-        double value = 0, x = 0, y = 0;
+        double value = 0, x = 0, y = 0;  // drags: x, y move by (dx, dy) over `value` seconds
         int key = 0;
         bool down = true;
     };
@@ -67,6 +72,13 @@ public:
 
 private:
     void Apply(const Step& e);
+    struct Drag {
+        double start = 0, seconds = 0;
+        engine::Vector2 from{0}, by{0};
+    };
+    void PumpDrags(double now);
+    std::vector<Drag> _drags;
+    double _now = 0;  // the time Pump was called with
     std::vector<Step> _events;
     size_t _next = 0;
     int _hook = 0;

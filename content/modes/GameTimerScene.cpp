@@ -35,6 +35,7 @@
 #include "game/match/modes/GameManager.h"
 #include "game/match/modes/UIGameOverTimer.h"
 #include "game/match/modes/UIManager.h"
+#include "game/ui/QixPressable.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -94,6 +95,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vect
     Box(go, color, Sprite::RoundedRect());
     auto* b = go->AddComponent<Button>();
     b->onClick.Subscribe(onClick);
+    // Press feedback; buttons drawn smaller than their sprite keep their size.
+    auto* press = go->AddComponent<Quobix::UI::QixButton>();
+    const Rect art = Sprite::RoundedRect()->textureRect();
+    press->overridePixelPerfect = size.x < art.width || size.y < art.height;
     Label(Fill("Text", go->transform()), text, 26, Color::white());
     return b;
 }
