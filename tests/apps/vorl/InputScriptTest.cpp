@@ -92,6 +92,8 @@ TEST_F(InputScriptTest, EveryFieldsTypeIsCheckedWhenTheScriptIsRead) {
         EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << c.script;
         EXPECT_EQ(s.remaining(), 0u);
     }
+}
+
 TEST_F(InputScriptTest, DragsAreCheckedWhenRead) {
     const char* bad[] = {
         R"({"events": [{"at": 1, "drag": 3, "dx": 1, "dy": 0, "seconds": 0.2}]})",
