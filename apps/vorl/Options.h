@@ -17,6 +17,7 @@ struct Options {
     std::string kitPath;
     std::string inputPath;
     std::string mode;
+    std::string liveopsPath;  // live-operations settings replacing fields of the shipped ones
     bool autopilot = false;
     std::string contentDir;  // empty: found next to the binary
 };

@@ -18,6 +18,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/Config/SettingsResources.h"
 #include "kit/Kit.h"
 #include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
@@ -98,6 +99,13 @@ int main(int argc, char** argv) {
     Application::set_dataPath(content::ContentDir());
     Application::set_streamingAssetsPath(content::ContentDir() + "/StreamingAssets");
     Application::set_persistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    if (!o.liveopsPath.empty()) {
+        std::string why;
+        if (!Quobix::Config::SettingsResources::LoadOverridesFile(o.liveopsPath, why)) {
+            std::fprintf(stderr, "vorl: --liveops: %s\n", why.c_str());
+            return 2;
+        }
+    }
     Files::MakeDirectories(Application::persistentDataPath());
     // One game per data folder: a second one would overwrite the first one's progress.
     FolderLock dataLock;
