@@ -189,7 +189,8 @@ TEST_F(Faults, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
 }
 
 TEST_F(Faults, KillingTheGameAtAnyMomentOfAMatchNeverLosesStoredProgress) {
-    const std::vector<std::string> match = {"--headless", "--mode", "Timer", "--autopilot", "--seconds", "150",
+    // 190 s of game time: the match (with its extra time) ends at about 0.85 of the run.
+    const std::vector<std::string> match = {"--headless", "--mode", "Timer", "--autopilot", "--seconds", "190",
                                             "--data-dir", dir};
     // A full match first, to learn how long one takes here.
     auto t0 = std::chrono::steady_clock::now();
@@ -200,9 +201,9 @@ TEST_F(Faults, KillingTheGameAtAnyMomentOfAMatchNeverLosesStoredProgress) {
     ASSERT_EQ(full.exitCode, 0) << full.err;
     Stored last = ReadStore(dir);
     ASSERT_GT(last.xp, 0) << "a whole match pays stars";
-    // Kills spread over the match and, thicker, over its end (the last fifth).
+    // Kills spread over the match and, thicker, around its end.
     std::vector<double> moments;
-    for (double f : {0.3, 0.9, 0.96, 1.0}) moments.push_back(f * wall);
+    for (double f : {0.3, 0.8, 0.84, 0.87, 0.92}) moments.push_back(f * wall);
     int seed = 2;
     for (double at : moments) {
         std::vector<std::string> args = match;
