@@ -64,6 +64,7 @@ void PhysicsWorld::BuildStandalone(ColliderRec* r) {
     else if (r->kind == Kind::Static) obj->setActivationState(ISLAND_SLEEPING);
     else obj->setActivationState(DISABLE_DEACTIVATION);
     r->obj = obj;
+    ++r->generation;
     _world->addCollisionObject(obj, Group(r->layer), static_cast<int>(ProjectSettings::CollisionMask(r->layer)));
     r->live = true;
     if (!r->trigger) WakeAround(obj->getBroadphaseHandle()->m_aabbMin, obj->getBroadphaseHandle()->m_aabbMax, obj);
@@ -226,6 +227,7 @@ void PhysicsWorld::RebuildBody(BodyRec* b) {
         body->setActivationState(ACTIVE_TAG);
     }
     b->body = body;
+    ++b->generation;
     ApplyBodySettings(b);
     _world->addRigidBody(body, Group(b->layer),
                          b->solids.empty() ? 0 : static_cast<int>(ProjectSettings::CollisionMask(b->layer)));

@@ -12,6 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
 
+namespace engine {
+class PhysicsFloor;
+}
+
 namespace engine::physics_detail {
 
 enum class Kind : uint8_t { Static, Kinematic, Dynamic };
@@ -27,6 +31,7 @@ struct Owner {
     bool isBody = false;
     uint32_t bodyId = 0;  // the body it belongs to (0: none); pairs within one body never meet
     int layer = 0;
+    uint32_t generation = 0;  // counts rebuilds of its Bullet object
 };
 
 // The physics records living on one transform; the transform's pose-listener data.
@@ -143,6 +148,7 @@ public:
     static bool PairAllowed(const Owner* a, const Owner* b);
 
 private:
+    friend class engine::PhysicsFloor;
     PhysicsWorld();
     void CreateWorld();
     void DestroyWorld();
