@@ -235,7 +235,10 @@ void PhysicsWorld::RebuildBody(BodyRec* b) {
         body->setLinearVelocity(ToBt(rb->_velocity) * body->getLinearFactor());
         body->setAngularVelocity(ToBt(rb->_angularVelocity) * body->getAngularFactor());
     }
-    body->activate(true);
+    const bool asleep = dynamic && rb->_buildAsleep && rb->_velocity == Vector3(0) && rb->_angularVelocity == Vector3(0);
+    rb->_buildAsleep = false;
+    if (asleep) body->setActivationState(ISLAND_SLEEPING);
+    else body->activate(true);
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyRec* b) {

@@ -122,6 +122,12 @@ bool Rigidbody::IsSleeping() const {
     return _rec && _rec->body && _rec->body->getActivationState() == ISLAND_SLEEPING;
 }
 void Rigidbody::Sleep() {
+    if (!_rec || _rec->pending) {
+        _buildAsleep = true;
+        _velocity = _angularVelocity = Vector3(0);
+        return;
+    }
+    PhysicsWorld::Get().Sync();
     if (btRigidBody* b = PhysicsWorld::Get().BuiltBody(this)) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
@@ -129,6 +135,7 @@ void Rigidbody::Sleep() {
     }
 }
 void Rigidbody::WakeUp() {
+    _buildAsleep = false;
     if (btRigidBody* b = PhysicsWorld::Get().BuiltBody(this)) b->activate(true);
 }
 
