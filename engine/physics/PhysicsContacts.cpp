@@ -117,7 +117,10 @@ void PhysicsWorld::Suspend(ColliderRec* r) {
         // The other side must be looked at in the next step to confirm the pair.
         ColliderRec* other = c.a == r ? c.b : c.a;
         if (other->obj) Wake(other->obj);
-        else if (other->owner && other->owner->body) other->owner->body->activate(true);
+        else if (other->owner && other->owner->body) {
+            Unpark(other->owner);
+            other->owner->body->activate(true);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // Nothing outside this folder includes it.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +77,10 @@ struct BodyRec : Owner {
     bool compound = false;
     bool pending = false;
     bool warnedLayers = false;
+    // At rest and out of the Bullet world, in the tree of resting bodies, until something
+    // that can move it reaches it (PhysicsResting.cpp).
+    btDbvtNode* parked = nullptr;
+    bool holdAsleep = false;  // put to rest by its owner: the next pose sync does not wake it
     std::vector<ColliderRec*> solids;    // compound children by index
     std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
     MotionState motion;
@@ -138,6 +143,9 @@ public:
     ColliderRec* ColliderOf(const btCollisionObject* obj, int childIndex) const;
     Vector3 gravity = {0, -9.81f, 0};
     bool queriesHitTriggers = true;
+    // Brings resting bodies a query may meet back into the world (PhysicsResting.cpp).
+    void PrepareQuery(const btVector3& mn, const btVector3& mx, int mask) { UnparkIn(mn, mx, mask, false); }
+    void PrepareRay(const btVector3& from, const btVector3& to, int mask) { UnparkAlong(from, to, mask); }
     void SetGravity(const Vector3& g);
 
     // Bullet callbacks.
@@ -169,12 +177,25 @@ private:
     btCollisionShape* CreateShape(ColliderRec* r, const Vector3& scale, bool needConvex);
     void SyncWatch(TransformWatch* w);
     void SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion& rot);
+public:
+    void SleepBody(BodyRec* b);  // Rigidbody::Sleep
+private:
     btTransform ChildLocal(ColliderRec* r, BodyRec* b) const;
     void ApplyFilter(btCollisionObject* obj, Owner* o);
     void Refilter(btCollisionObject* obj);
     void RefilterAll();
     void WakeAround(const btVector3& mn, const btVector3& mx, const btCollisionObject* except);
     int BodyLayer(BodyRec* b) const;
+
+    // Resting bodies (PhysicsResting.cpp).
+    bool CanPark(const BodyRec* b) const;
+    void Park(BodyRec* b);
+    void Unpark(BodyRec* b);
+    void ParkResting();
+    void UnparkNearMovers();
+    void UnparkIn(const btVector3& mn, const btVector3& mx, int mask, bool wake);
+    void UnparkAlong(const btVector3& from, const btVector3& to, int mask);
+    int parkedCount() const { return _parkedCount; }
 
     // Contacts.
     struct Processed;
@@ -199,6 +220,9 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
     std::unique_ptr<btOverlappingPairCallback> _pairWatcher;
     btEmptyShape _emptyShape;
+    btDbvt _parkedTree;
+    int _parkedCount = 0;
+    std::vector<BodyRec*> _parkScratch;
 
     uint32_t _nextId = 1;
     std::vector<ColliderRec*> _allColliders;  // for Reset and the matrix

@@ -127,12 +127,7 @@ void Rigidbody::Sleep() {
         _velocity = _angularVelocity = Vector3(0);
         return;
     }
-    PhysicsWorld::Get().Sync();
-    if (btRigidBody* b = PhysicsWorld::Get().BuiltBody(this)) {
-        b->setLinearVelocity(btVector3(0, 0, 0));
-        b->setAngularVelocity(btVector3(0, 0, 0));
-        b->setActivationState(ISLAND_SLEEPING);
-    }
+    PhysicsWorld::Get().SleepBody(_rec);
 }
 void Rigidbody::WakeUp() {
     _buildAsleep = false;
