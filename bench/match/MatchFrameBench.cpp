@@ -117,7 +117,7 @@ struct Match {
 
 struct Figures {
     double frame = 0, physics = 0, bare = 0;  // seconds over the measured frames
-    int awake = 0, objects = 0, captures = 0;
+    int awake = 0, objects = 0, captures = 0, inWorld = 0;
 };
 
 Figures Play(int blocksPerSide, int vorls) {
@@ -139,6 +139,7 @@ Figures Play(int blocksPerSide, int vorls) {
     }
     out.physics = match.manager->physicsSeconds - physicsBefore;
     out.awake = Physics::stats().activeBodies;
+    out.inWorld = Physics::stats().collisionObjects - Physics::stats().restingBodies;
     out.objects = static_cast<int>(match.objects);
     out.captures = static_cast<int>(match.manager->captures.size());
     return out;
@@ -176,6 +177,7 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
         sum.awake = f.awake;
         sum.objects = f.objects;
         sum.captures = f.captures;
+        sum.inWorld = f.inWorld;
         ++runs;
         state.SetIterationTime(f.frame / MEASURED_FRAMES);
     }
@@ -188,6 +190,7 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
     state.counters["objects"] = sum.objects;
     state.counters["awakeAtEnd"] = sum.awake;
     state.counters["captures"] = sum.captures;
+    state.counters["inBulletAtEnd"] = sum.inWorld;
 }
 
 }  // namespace

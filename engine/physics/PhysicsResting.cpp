@@ -15,6 +15,9 @@ namespace {
 // contact distance Bullet keeps around every box.
 constexpr float REACH = 0.1f;
 constexpr float CONTACT_DISTANCE = 0.02f;
+// Steps a body that came back stays in the world before it may rest out of it again, so
+// that one next to a vorl's path is not taken out and put back at every step.
+constexpr uint32_t STAY_STEPS = 25;
 
 struct Collect : btDbvt::ICollide {
     std::vector<BodyRec*>* out = nullptr;
@@ -36,6 +39,7 @@ bool PhysicsWorld::CanPark(const BodyRec* b) const {
     if (!b->body || b->parked || !b->rb || b->kind != Kind::Dynamic || b->solids.empty() || !b->triggers.empty())
         return false;
     if (b->body->getActivationState() != ISLAND_SLEEPING) return false;
+    if (b->cameBackStep && _step - b->cameBackStep < STAY_STEPS) return false;
     for (const ColliderRec* r : b->solids)
         for (uint64_t k : r->contacts) {
             auto it = _contacts.find(k);
@@ -72,6 +76,7 @@ void PhysicsWorld::Unpark(BodyRec* b) {
     _parkedTree.remove(b->parked);
     b->parked = nullptr;
     --_parkedCount;
+    b->cameBackStep = std::max(_step, 1u);
     if (!_world || !b->body) return;
     _world->addRigidBody(b->body, Group(b->layer), static_cast<int>(ProjectSettings::CollisionMask(b->layer)));
     btBroadphaseProxy* self = b->body->getBroadphaseHandle();

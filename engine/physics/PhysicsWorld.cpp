@@ -247,6 +247,7 @@ Physics::Stats PhysicsWorld::stats() const {
         if (b->body && b->body->isActive() && b->kind == Kind::Dynamic) ++s.activeBodies;
     s.contactPairs = static_cast<int>(_contacts.size());
     s.syncedLastStep = _syncedLastStep;
+    s.restingBodies = _parkedCount;
     return s;
 }
 

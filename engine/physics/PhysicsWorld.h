@@ -80,7 +80,8 @@ struct BodyRec : Owner {
     // At rest and out of the Bullet world, in the tree of resting bodies, until something
     // that can move it reaches it (PhysicsResting.cpp).
     btDbvtNode* parked = nullptr;
-    bool holdAsleep = false;  // put to rest by its owner: the next pose sync does not wake it
+    bool holdAsleep = false;
+    uint32_t cameBackStep = 0;  // the step at which something last reached it  // put to rest by its owner: the next pose sync does not wake it
     std::vector<ColliderRec*> solids;    // compound children by index
     std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
     MotionState motion;
@@ -151,6 +152,8 @@ public:
     // Bullet callbacks.
     void OnPairRemoved(btBroadphaseProxy* p0, btBroadphaseProxy* p1);
     void OnPairProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
+    void OnOverlapProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1,
+                            const std::vector<std::pair<int, int>>& touching);
     void WriteBack(BodyRec* rec, const btTransform& t);
     static void PoseChanged(Transform* t, void* data);
     static bool PairAllowed(const Owner* a, const Owner* b);
