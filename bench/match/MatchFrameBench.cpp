@@ -3,10 +3,12 @@
 // is driven by a bot brain (the user's by the autopilot), as in a headless match.
 //
 // Each repetition builds its world from scratch with the same seed, turns the map as a
-// match does, lets the countdown pass, copies the physics world into a bare Bullet world
-// of the same bodies, and then plays the measured frames. The bare world takes as many
-// steps as the frame did, with the vorls' triggers and shafts moved where the game moved
-// them, alternately with the game in one loop, so that a busy machine slows both alike.
+// match does, lets the countdown pass and plays the measured frames, twice, in two child
+// processes: once with the game alone, timing the frame and the physics step in it; once
+// with a bare Bullet copy of the same bodies taken after the countdown, stepped after each
+// frame as many times as the frame stepped, with the vorls' triggers and shafts moved
+// where the game moved them, timing the bare steps. The runs are the same (same seed, same
+// state); apart, neither world's memory traffic slows the other's measure.
 // The counters: frame, physics step within it and bare step per frame (microseconds),
 // and the ratios frame/bare and physics/bare.
 #include <benchmark/benchmark.h>
@@ -120,19 +122,21 @@ struct Figures {
     int awake = 0, objects = 0, captures = 0, inWorld = 0;
 };
 
-Figures Play(int blocksPerSide, int vorls) {
+Figures Play(int blocksPerSide, int vorls, bool withFloor) {
     Figures out;
     Match match(blocksPerSide, vorls);
-    PhysicsFloor floor;
+    std::optional<PhysicsFloor> floor;
+    if (withFloor) floor.emplace();
     const double physicsBefore = match.manager->physicsSeconds;
     for (int f = 0; f < MEASURED_FRAMES; ++f) {
         const int steps = match.manager->steps;
         const auto t0 = Clock::now();
         FrameLoop::RunFrame(FRAME);
         const auto t1 = Clock::now();
-        floor.Follow();
+        if (floor) floor->Follow();
         const auto t2 = Clock::now();
-        for (int s = steps; s < match.manager->steps; ++s) floor.Step(static_cast<float>(Time::fixedDeltaTime()));
+        if (floor)
+            for (int s = steps; s < match.manager->steps; ++s) floor->Step(static_cast<float>(Time::fixedDeltaTime()));
         const auto t3 = Clock::now();
         out.frame += Seconds(t1 - t0);
         out.bare += Seconds(t3 - t2);
@@ -148,13 +152,13 @@ Figures Play(int blocksPerSide, int vorls) {
 // Each repetition plays in a child process of its own, so that nothing one run leaves
 // behind (ids, caches, allocator state) can steer the next: every repetition starts from
 // the same state.
-Figures PlayApart(int blocksPerSide, int vorls) {
+Figures PlayApart(int blocksPerSide, int vorls, bool withFloor) {
     int fds[2];
-    if (pipe(fds) != 0) return Play(blocksPerSide, vorls);
+    if (pipe(fds) != 0) return Play(blocksPerSide, vorls, withFloor);
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        const Figures f = Play(blocksPerSide, vorls);
+        const Figures f = Play(blocksPerSide, vorls, withFloor);
         const ssize_t n = write(fds[1], &f, sizeof f);
         _exit(n == static_cast<ssize_t>(sizeof f) ? 0 : 1);
     }
@@ -170,10 +174,11 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
     Figures sum;
     int runs = 0;
     for (auto _ : state) {
-        const Figures f = PlayApart(blocksPerSide, vorls);
+        const Figures f = PlayApart(blocksPerSide, vorls, false);
+        const Figures floor = PlayApart(blocksPerSide, vorls, true);
         sum.frame += f.frame;
         sum.physics += f.physics;
-        sum.bare += f.bare;
+        sum.bare += floor.bare;
         sum.awake = f.awake;
         sum.objects = f.objects;
         sum.captures = f.captures;
