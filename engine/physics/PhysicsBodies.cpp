@@ -15,7 +15,7 @@ void PhysicsWorld::WakeAround(const btVector3& mn, const btVector3& mx, const bt
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
         if (o == except) continue;
         Owner* ow = OwnerOf(o);
-        if (ow && ow->isBody && ow->kind == Kind::Dynamic && !static_cast<BodyRec*>(ow)->holdAsleep) o->activate(true);
+        if (ow && ow->isBody && ow->kind == Kind::Dynamic && !KeepsRest(static_cast<BodyRec*>(ow))) o->activate(true);
     }
     UnparkIn(mn, mx, -1, true);
 }
@@ -240,6 +240,7 @@ void PhysicsWorld::RebuildBody(BodyRec* b) {
     rb->_buildAsleep = false;
     if (asleep) {
         body->setActivationState(ISLAND_SLEEPING);
+        b->builtAsleepInSync = _syncSerial;
         // Built at rest, it goes straight to the resting bodies.
         if (CanPark(b)) {
             Park(b);

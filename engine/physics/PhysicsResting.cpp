@@ -140,7 +140,7 @@ void PhysicsWorld::UnparkIn(const btVector3& mn, const btVector3& mx, int mask, 
     collect.out = &found;
     _parkedTree.collideTV(_parkedTree.m_root, btDbvtVolume::FromMM(mn, mx), collect);
     for (BodyRec* b : found) {
-        if (!(Group(b->layer) & mask) || b->holdAsleep) continue;
+        if (!(Group(b->layer) & mask) || (wake && KeepsRest(b))) continue;
         Unpark(b);
         if (wake) b->body->activate(true);
     }

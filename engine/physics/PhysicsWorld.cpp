@@ -90,6 +90,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 void PhysicsWorld::Sync() {
     if (_syncing || !_world) return;
     _syncing = true;
+    ++_syncSerial;
     if (_matrixVersion != ProjectSettings::matrixVersion()) {
         _matrixVersion = ProjectSettings::matrixVersion();
         RefilterAll();

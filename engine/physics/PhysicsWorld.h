@@ -81,7 +81,8 @@ struct BodyRec : Owner {
     // that can move it reaches it (PhysicsResting.cpp).
     btDbvtNode* parked = nullptr;
     bool holdAsleep = false;
-    uint32_t cameBackStep = 0;  // the step at which something last reached it  // put to rest by its owner: the next pose sync does not wake it
+    uint32_t cameBackStep = 0;  // the step at which something last reached it
+    uint32_t builtAsleepInSync = 0;  // built at rest in that sync: solids built beside it do not wake it  // put to rest by its owner: the next pose sync does not wake it
     std::vector<ColliderRec*> solids;    // compound children by index
     std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
     MotionState motion;
@@ -192,6 +193,8 @@ private:
 
     // Resting bodies (PhysicsResting.cpp).
     bool CanPark(const BodyRec* b) const;
+    // Put to rest by its owner, or built at rest in this sync: what moves around it now does not wake it.
+    bool KeepsRest(const BodyRec* b) const { return b->holdAsleep || b->builtAsleepInSync == _syncSerial; }
     void Park(BodyRec* b);
     void Unpark(BodyRec* b);
     void ParkResting();
@@ -237,6 +240,7 @@ private:
     BodyRec* _writingBack = nullptr;
     uint64_t _matrixVersion = 0;
     bool _syncing = false;
+    uint32_t _syncSerial = 0;
     bool _inSimulate = false;
     bool _delivering = false;
     int _syncedLastStep = 0;
