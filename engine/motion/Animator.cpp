@@ -79,9 +79,14 @@ void Animator::Evaluate() {
 bool Animator::IsPlaying() const {
     if (!isActiveAndEnabled() || !_controller) return false;
     if (!cullWhenInvisible) return true;
-    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>())
+    // Only renderers with a visibility listener are followed by the visibility pass; with
+    // none under it the animator cannot tell and plays.
+    bool tracked = false;
+    for (MeshRenderer* r : GetComponentsInChildren<MeshRenderer>()) {
         if (r->isVisible()) return true;
-    return false;
+        tracked = tracked || r->wantsVisibilityEvents();
+    }
+    return !tracked;
 }
 
 void Animator::Update() {

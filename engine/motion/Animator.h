@@ -3,7 +3,7 @@
 // the animator's transform (bob, sway, tilt, spin), with parameters (bools, floats,
 // integers, triggers) that drive transitions and callbacks when a state is entered.
 // It plays only while enabled and, with cullWhenInvisible, while a renderer under it is
-// in the main camera's view.
+// in the main camera's view (renderers whose visibility something listens to).
 #include <map>
 #include <memory>
 #include <string>

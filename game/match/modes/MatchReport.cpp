@@ -38,6 +38,9 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         j["userPlace"] = m.userPlace;
         j["stars"] = m.stars;
         j["bestScore"] = m.bestScore;
+        j["powerModes"] = m.powerModes;
+        j["chests"] = m.chests;
+        j["movers"] = m.movers;
         out.push_back(std::move(j));
     }
     return out;

@@ -25,6 +25,12 @@ public:
         int userPlace = -1;
         int stars = 0;
         double bestScore = 0;  // the mode's best score after this match
+        // How often and how long the user's power modes ran: {"frenzy": {count, seconds}, "chase": {...}}.
+        nlohmann::ordered_json powerModes = nlohmann::ordered_json::object();
+        // The event match's chests ({placed, eaten, spins}); null in other matches.
+        nlohmann::ordered_json chests = nullptr;
+        // Moving city objects: {prespawned, spawned, swallowed}.
+        nlohmann::ordered_json movers = nlohmann::ordered_json::object();
     };
 
     static void Record(Match match);
