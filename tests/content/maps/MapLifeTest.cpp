@@ -16,7 +16,9 @@
 #include "engine/core/Scene.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/foundation/BinaryPrefs.h"
+#include "game/foundation/Tuning.h"
 #include "game/match/BaseGameManager.h"
+#include "game/match/Vorl.h"
 #include "game/match/Map.h"
 #include "game/match/MapManager.h"
 #include "game/match/extras/ExtraManager.h"
@@ -107,3 +109,30 @@ TEST_P(MapLifeTest, MoversRunTheirPathsAndAreSwallowedAndNothingFallsThrough) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedMaps, MapLifeTest, ::testing::Values("City", "Pirates", "Farm"));
+
+TEST_P(MapLifeTest, TheUserOnAChaseBallStartsAChase) {
+    BaseGameManager* manager = nullptr;
+    for (int i = 0; i < 30 * 30 && !(manager && manager->HasGameStarted()); ++i) {
+        // On in the loader's tuning, once it has woken.
+        Tuning::Current().blackVorlConfig.ChaseModeEnabled = true;
+        Frames(1);
+        manager = BaseGameManager::Instance.get();
+    }
+    ASSERT_TRUE(manager && manager->HasGameStarted());
+    auto* extras = engine::GameObject::FindObjectOfType<Quobix::Extra::ExtraManager>();
+    ASSERT_NE(extras, nullptr);
+    engine::GameObject* ball = nullptr;
+    for (auto& b : extras->chaseModeBalls)
+        if (b) ball = b.get();
+    ASSERT_NE(ball, nullptr) << "chase on: the balls stay";
+    Vorl* user = manager->CurrentVorl();
+    for (int i = 0; i < 60 && user->VorlMode() != Vorl::VorlModeEnum::ChaseMode; ++i) {
+        if (ball && !ball->destroyPending()) {
+            engine::Vector3 at = ball->transform()->position();
+            user->transform()->set_position({at.x, 0, at.z});
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::ChaseMode);
+    Tuning::Current().blackVorlConfig.ChaseModeEnabled = false;
+}
