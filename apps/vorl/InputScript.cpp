@@ -1,6 +1,7 @@
 #include "apps/vorl/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/FrameLoop.h"
@@ -43,6 +44,12 @@ bool InputScript::Parse(const std::string& text) {
             _events.clear();
             return false;
         }
+        if (e.contains("drag") && !ValidDrag(e)) {
+            Log::Error("[InputScript] a drag needs a string \"drag\" and numbers \"dx\", \"dy\" and \"seconds\" "
+                       "(0 or more): " + e.dump());
+            _events.clear();
+            return false;
+        }
         _events.push_back({e["at"].get<double>(), e});
     }
     std::stable_sort(_events.begin(), _events.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
@@ -58,8 +65,34 @@ bool InputScript::Load(const std::string& path) {
     return Parse(*text);
 }
 
+bool InputScript::ValidDrag(const nlohmann::json& e) {
+    if (!e["drag"].is_string()) return false;
+    for (const char* k : {"dx", "dy", "seconds"})
+        if (!e.contains(k) || !e[k].is_number()) return false;
+    const double s = e["seconds"].get<double>();
+    return std::isfinite(s) && s >= 0 && std::isfinite(e["dx"].get<double>()) && std::isfinite(e["dy"].get<double>());
+}
+
 void InputScript::Pump(double now) {
+    _now = now;
+    PumpDrags(now);
     while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++].event);
+}
+
+// Moves every running drag to where it is by now; a finished one is released at its end.
+void InputScript::PumpDrags(double now) {
+    for (size_t i = 0; i < _drags.size();) {
+        const Drag& d = _drags[i];
+        const double t = d.seconds > 0 ? std::min(1.0, (now - d.start) / d.seconds) : 1.0;
+        Vector2 p = d.from + d.by * static_cast<float>(t);
+        Input::InjectPointerMove(p);
+        if (t >= 1.0 - 1e-9) {
+            Input::InjectPointerUp(p);
+            _drags.erase(_drags.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 void InputScript::Install() {
@@ -86,6 +119,21 @@ void InputScript::Apply(const nlohmann::json& e) {
         Vector2 p = RectTransformUtility::ScreenCenter(rect);
         Input::InjectPointerDown(p);
         Input::InjectPointerUp(p);
+    } else if (e.contains("drag")) {
+        const std::string name = e["drag"].get<std::string>();
+        GameObject* g = GameObject::Find(name);
+        auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+        if (!rect) {
+            Log::Warning("[InputScript] no active interface object named " + name + " to drag");
+            return;
+        }
+        Drag d;
+        d.start = _now;
+        d.seconds = e["seconds"].get<double>();
+        d.from = RectTransformUtility::ScreenCenter(rect);
+        d.by = Vector2(e["dx"].get<float>(), e["dy"].get<float>());
+        Input::InjectPointerDown(d.from);
+        _drags.push_back(d);  // moves and the release come in the following frames
     } else if (e.contains("pointer")) {
         Vector2 p(e.value("x", 0.f), e.value("y", 0.f));
         const std::string kind = e["pointer"].get<std::string>();

@@ -6,11 +6,16 @@
 //               {"at": 4.0, "clear": "Horizontal"},
 //               {"at": 5.0, "tap": "PlayButton"},
 //               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
-//               {"at": 7.0, "key": "Space", "down": true}]}
+//               {"at": 7.0, "key": "Space", "down": true},
+//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3}]}
+// A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
+// and releases there.
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
 
 namespace vorlapp {
 
@@ -35,7 +40,15 @@ private:
         nlohmann::json event;
     };
     void Apply(const nlohmann::json& e);
+    static bool ValidDrag(const nlohmann::json& e);
+    struct Drag {
+        double start = 0, seconds = 0;
+        engine::Vector2 from{0}, by{0};
+    };
+    void PumpDrags(double now);
     std::vector<Step> _events;
+    std::vector<Drag> _drags;
+    double _now = 0;  // the time Pump was called with
     size_t _next = 0;
     int _hook = 0;
 };

@@ -3,6 +3,7 @@
 //   Layout+batch: one element moved per frame (layout rebuilt), everything batched.
 //   Batch only:   nothing changed, the draw lists rebuilt from cached meshes.
 //   Full rebuild: every graphic marked dirty (all meshes rebuilt, text included).
+//   Bursts and pulses: a frame with five 20-icon currency bursts and 50 pulses on top.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +17,8 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIBuilder.h"
+#include "game/ui/QixCurrencyExplosion.h"
+#include "game/ui/QixPulse.h"
 
 using namespace engine;
 
@@ -122,5 +125,41 @@ void BM_HeadlessFrameWithCanvas(benchmark::State& state) {
     state.counters["elements"] = double(s.graphics.size());
 }
 BENCHMARK(BM_HeadlessFrameWithCanvas)->Unit(benchmark::kMicrosecond);
+
+// The same screen with the interface kit animating over it: five 20-icon currency bursts in
+// flight and 50 pulsing icons; a frame runs their steps and tweens, then batches the canvas.
+void BM_CanvasFrameWithBurstsAndPulses(benchmark::State& state) {
+    Scene500 s = Build();
+    std::vector<Quobix::UI::QixCurrencyExplosion*> bursts;
+    auto* from = UI::CreateRect("From", s.canvas->transform(), {40, 40});
+    auto* to = UI::CreateRect("To", s.canvas->transform(), {40, 40});
+    to->set_anchoredPosition({200, 400});
+    for (int i = 0; i < 5; ++i) {
+        auto* r = UI::CreateRect("Burst", s.canvas->transform());
+        r->Stretch();
+        auto* b = r->gameObject()->AddComponent<Quobix::UI::QixCurrencyExplosion>();
+        b->set_sprite(Sprite::Circle());
+        b->raycastTarget = false;
+        b->collectInterval = 0.05f;
+        bursts.push_back(b);
+    }
+    for (int i = 0; i < 50; ++i) {
+        Image* icon = UI::CreateImage("Pulse", s.canvas->transform(), Sprite::Circle(), Color::white(), {40, 40});
+        icon->rectTransform()->set_anchoredPosition({-220.f + 9 * i, -400.f + 16 * i});
+        icon->gameObject()->AddComponent<Quobix::UI::QixPulse>();
+    }
+    UIDrawList list;
+    int frame = 0;
+    for (auto _ : state) {
+        // Every burst restarts once it has had time to land, so icons are always in flight.
+        if (frame++ % 60 == 0)
+            for (auto* b : bursts) b->Trigger(20, from, to);
+        FrameLoop::RunFrame(1.0 / 30);
+        s.canvas->BuildDrawList(list);
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["vertices"] = double(list.vertices.size());
+}
+BENCHMARK(BM_CanvasFrameWithBurstsAndPulses)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

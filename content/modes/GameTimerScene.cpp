@@ -3,6 +3,7 @@
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
+#include "content/modes/ModeScreens.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -32,9 +33,10 @@
 #include "game/match/UIRemainingTime.h"
 #include "game/match/UITimer.h"
 #include "game/match/UITutorial.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
+#include "game/ui/QixPressable.h"
 #include "game/home/UIEventScore.h"
 
 using namespace engine;
@@ -95,6 +97,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vect
     Box(go, color, Sprite::RoundedRect());
     auto* b = go->AddComponent<Button>();
     b->onClick.Subscribe(onClick);
+    // Press feedback; buttons drawn smaller than their sprite keep their size.
+    auto* press = go->AddComponent<Quobix::UI::QixButton>();
+    const Rect art = Sprite::RoundedRect()->textureRect();
+    press->overridePixelPerfect = size.x < art.width || size.y < art.height;
     Label(Fill("Text", go->transform()), text, 26, Color::white());
     return b;
 }
@@ -447,6 +453,12 @@ void BuildGameTimer(Scene&) {
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());
+
+    // Half time and the extra-time offer, shared with the speed run.
+    Text* halfTimeCount = nullptr;
+    ui->references.HalfTime = content::modes::BuildHalfTime(ui, c, &halfTimeCount);
+    ui->references.HalfTimeText = halfTimeCount;
+    content::modes::BuildExtraTime(ui, c);
 
     GameObject* black = Fill("BlackScreen", c);
     Box(black, Color::black());

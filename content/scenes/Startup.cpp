@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
+#include "game/Config/LiveOps.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/App.h"
 #include "game/foundation/PreloadCheck.h"
@@ -24,6 +25,8 @@ void BuildBoot(engine::Scene&) {
     if (engine::Localization::languages().empty())
         engine::Localization::LoadFolder(content::ContentDir() + "/localization");
 
+    // The live operations stand behind the start-up chain's links from the first scene on.
+    Quobix::Config::LiveOps::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
 
     auto* modes = GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();

@@ -128,6 +128,14 @@ void Canvas::ForceUpdateCanvases() {
     for (Canvas* c : RootCanvasesInOrder()) c->UpdateLayout();
 }
 
+void Canvas::FindSortingCanvases(std::vector<std::pair<RectTransform*, int>>& out) const {
+    out.clear();
+    for (Canvas* c : List()) {
+        if (c == this || !c->overrideSorting || !c->isActiveAndEnabled() || c->rootCanvas() != this) continue;
+        out.emplace_back(c->rectTransform(), c->sortingOrder);
+    }
+}
+
 bool Canvas::EnterNode(const UIParts& parts, VisitState& state) {
     for (CanvasGroup* group : parts.groups) {
         if (!group->isActiveAndEnabled()) continue;

@@ -6,6 +6,8 @@
 //
 // Each frame (headless too) the canvases bring their layout up to date; when drawn they
 // batch their graphics in hierarchy order into draw lists for the renderer.
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +29,9 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Root canvases draw in increasing order (overlay canvases over world-space ones).
     int sortingOrder = 0;
+    // A nested canvas with this on draws (and takes raycasts) by its own sortingOrder inside
+    // its root canvas: over the root's other graphics when higher, under them when lower.
+    bool overrideSorting = false;
     // For world-space canvases: the camera that sees it (null: the main camera).
     Ref<Camera> worldCamera;
     // Pixels of a sprite per canvas unit at scale 1 (as sprites are authored).
@@ -57,8 +62,9 @@ public:
         bool blocksRaycasts = true;
         bool clipped = false;
         Rect clip;
+        int sortingOrder = 0;  // of the nearest canvas that sorts itself (or the root)
     };
-    template <class F> void VisitGraphics(F&& fn) { VisitNode(rectTransform(), VisitState(), fn); }
+    template <class F> void VisitGraphics(F&& fn);
 
     void OnEnable() override;
     void OnDisable() override;
@@ -69,6 +75,10 @@ public:
 
 private:
     template <class F> void VisitNode(RectTransform* rt, VisitState state, F& fn);
+    // The nested canvases under this root that sort themselves (empty: plain hierarchy order).
+    void FindSortingCanvases(std::vector<std::pair<RectTransform*, int>>& out) const;
+    std::vector<std::pair<RectTransform*, int>> _sorting;
+    std::vector<std::pair<Graphic*, VisitState>> _sorted;
     // Applies the groups and mask of a node; false when the node's own graphics are hidden.
     static bool EnterNode(const UIParts& parts, VisitState& state);
     uint64_t _screenVersion = 0;
@@ -122,8 +132,31 @@ public:
 namespace engine {
 
 template <class F>
+void Canvas::VisitGraphics(F&& fn) {
+    VisitState root;
+    root.sortingOrder = sortingOrder;
+    FindSortingCanvases(_sorting);
+    if (_sorting.empty()) {
+        VisitNode(rectTransform(), root, fn);
+        return;
+    }
+    // Collect in hierarchy order, then draw by sorting order (stable: hierarchy order inside one).
+    std::vector<std::pair<Graphic*, VisitState>> items;
+    items.swap(_sorted);
+    items.clear();
+    auto collect = [&items](Graphic* g, const VisitState& s) { items.emplace_back(g, s); };
+    VisitNode(rectTransform(), root, collect);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.second.sortingOrder < b.second.sortingOrder; });
+    for (auto& [g, s] : items) fn(g, s);
+    items.swap(_sorted);
+}
+
+template <class F>
 void Canvas::VisitNode(RectTransform* rt, VisitState state, F& fn) {
     if (!rt->gameObject()->activeInHierarchy()) return;
+    for (const auto& [sortingRect, order] : _sorting)
+        if (sortingRect == rt) state.sortingOrder = order;
     const UIParts& parts = rt->parts();
     bool show = EnterNode(parts, state);
     for (Graphic* g : parts.graphics) {

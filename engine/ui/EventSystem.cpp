@@ -80,7 +80,7 @@ void EventSystem::RaycastAll(const Vector2& screen, std::vector<RaycastResult>& 
             res.gameObject = g->gameObject();
             res.screenPosition = screen;
             res.worldPosition = hit;
-            res.sortingOrder = canvas->sortingOrder;
+            res.sortingOrder = s.sortingOrder;
             res.depth = d;
             hits.push_back(res);
         });

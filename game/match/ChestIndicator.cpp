@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/ui/QixPulse.h"
 
 using namespace engine;
 
@@ -19,6 +20,13 @@ GameObject* ChestIndicator::Init() {
     icon->set_name(gameObject()->name() + ": OTI icon");
     auto* image = icon->AddComponent<Image>();
     if (m_targetIconOnScreen) image->set_sprite(m_targetIconOnScreen);
+    // The icon beats to 1.5 times its scale; restarted so the pulse starts from these targets.
+    auto* pulse = icon->AddComponent<Quobix::UI::QixPulse>();
+    pulse->targetScaleX = 1.5f * m_targetIconScale.x;
+    pulse->targetScaleY = 1.5f * m_targetIconScale.y;
+    pulse->set_enabled(false);
+    pulse->StopAllCoroutines();
+    pulse->set_enabled(true);
     m_icon = rect;
     m_iconImage = image;
     return icon;

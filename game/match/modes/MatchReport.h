@@ -1,6 +1,7 @@
 #pragma once
 // What the run report tells about the matches of a run: one entry per finished match,
 // and the progress store's values at exit.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,21 @@ public:
         int userPlace = -1;
         int stars = 0;
         double bestScore = 0;  // the mode's best score after this match
-        // How often and how long the user's power modes ran: {"frenzy": {count, seconds}, "chase": {...}}.
-        nlohmann::ordered_json powerModes = nlohmann::ordered_json::object();
-        // The event match's chests ({placed, eaten, spins}); null in other matches.
-        nlohmann::ordered_json chests = nullptr;
-        // Moving city objects: {prespawned, spawned, swallowed}.
-        nlohmann::ordered_json movers = nlohmann::ordered_json::object();
+        // Fields of one mode, reported only when the mode sets them.
+        std::optional<int> kills;             // battle royale: the user's counted kills
+        std::optional<bool> eaten;            // battle royale: the user was swallowed
+        std::optional<int> killerId;          // battle royale: who swallowed the user
+        std::optional<int> respawned;         // battle royale: swallowed vorls that came back
+        std::optional<double> progress;       // speed run: share of the city's points swallowed, 0..1
+        std::optional<double> bestPercent;    // speed run: the stored best, a percent with two decimals
+        std::optional<int> extraTimeSeconds;  // clocked modes: seconds added by the extra-time offer
+        std::optional<std::string> halfTime;  // clocked modes: how half time ended ("grow", "continue")
+        // Timed match: how often and how long the user's power modes ran ({"frenzy": {count, seconds}, "chase": ...}).
+        std::optional<nlohmann::ordered_json> powerModes;
+        // Event match: its chests ({placed, eaten, spins}).
+        std::optional<nlohmann::ordered_json> chests;
+        // Timed match: the moving city objects ({prespawned, spawned, swallowed}).
+        std::optional<nlohmann::ordered_json> movers;
     };
 
     static void Record(Match match);

@@ -7,7 +7,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UIBuilder.h"
 
 using namespace engine;
 
@@ -66,4 +68,49 @@ TEST_F(InputScriptTest, MalformedScriptsAreRejected) {
         EXPECT_FALSE(s.Parse(bad)) << bad;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << bad;
     }
+}
+
+TEST_F(InputScriptTest, DragsAreCheckedWhenRead) {
+    const char* bad[] = {
+        R"({"events": [{"at": 1, "drag": 3, "dx": 1, "dy": 0, "seconds": 0.2}]})",
+        R"({"events": [{"at": 1, "drag": "View", "dx": "far", "dy": 0, "seconds": 0.2}]})",
+        R"({"events": [{"at": 1, "drag": "View", "dx": 10, "seconds": 0.2}]})",
+        R"({"events": [{"at": 1, "drag": "View", "dx": 10, "dy": 0, "seconds": -1}]})",
+        R"({"events": [{"at": 1, "drag": "View", "dx": 10, "dy": 0}]})",
+    };
+    for (const char* text : bad) {
+        vorlapp::InputScript s;
+        EXPECT_FALSE(s.Parse(text)) << text;
+        EXPECT_EQ(s.remaining(), 0u);
+    }
+    vorlapp::InputScript ok;
+    EXPECT_TRUE(ok.Parse(R"({"events": [{"at": 1, "drag": "View", "dx": -10.5, "dy": 4, "seconds": 0}]})"));
+}
+
+TEST_F(InputScriptTest, ADragPressesMovesAndReleases) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* view = UI::CreateImage("View", canvas->transform(), nullptr, Color::white(), {300, 300});
+    auto* content = UI::CreateRect("Content", view->transform(), {900, 300});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->content = content;
+    scroll->vertical = false;
+    scroll->inertia = false;
+    scroll->movementType = ScrollRect::MovementType::Unrestricted;
+    vorlapp::InputScript s;
+    ASSERT_TRUE(s.Parse(R"({"events": [{"at": 0.2, "drag": "View", "dx": -120, "dy": 0, "seconds": 0.3},
+                                       {"at": 0.3, "drag": "Nothing", "dx": 1, "dy": 0, "seconds": 0.1}]})"));
+    s.Install();
+    bool dragged = false;
+    for (int i = 0; i < 30; ++i) {
+        FrameLoop::RunFrame(1.0 / 30);
+        dragged = dragged || scroll->isDragging();
+    }
+    EXPECT_TRUE(dragged);
+    EXPECT_FALSE(scroll->isDragging());  // released
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    // The view follows from where the drag began (past the drag threshold, one step in).
+    EXPECT_LT(content->anchoredPosition().x, -100);
+    EXPECT_GE(content->anchoredPosition().x, -120);
 }

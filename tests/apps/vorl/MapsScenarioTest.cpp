@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(dataDir); }
     nlohmann::json Run(const std::string& args) {
-        GameRun r = RunGame("--headless --seconds 140 --seed 3 --autopilot --report - --data-dir " + dataDir + " " + args);
+        GameRun r = RunGame("--headless --seconds 200 --seed 3 --autopilot --report - --data-dir " + dataDir + " " + args);
         EXPECT_EQ(r.exitCode, 0);
         return nlohmann::json::parse(r.out, nullptr, false);
     }
@@ -39,7 +39,7 @@ TEST_P(MapsScenario, TimedMatchOnTheMapSwallowsMovers) {
     EXPECT_GT(m["movers"]["spawned"].get<int>(), 20) << "one per set every 1 to 3 s";
     EXPECT_GT(m["movers"]["swallowed"].get<int>(), 0);
     EXPECT_TRUE(m["powerModes"].contains("frenzy") && m["powerModes"].contains("chase"));
-    EXPECT_TRUE(m["chests"].is_null());
+    EXPECT_FALSE(m.contains("chests")) << "only the event match reports chests";
     EXPECT_EQ(j["log"]["errors"], 0);
 }
 
