@@ -5,6 +5,7 @@
 #include "content/maps/MapExtras.h"
 #include "content/templates/movers/MoverTemplates.h"
 #include "engine/core/Log.h"
+#include "engine/motion/LODGroup.h"
 #include "engine/motion/Spline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -198,12 +199,34 @@ void ParseLife(const json& j, MapData& d, const std::string& source) {
     }
 }
 
+namespace {
+// Buildings far in the view are drawn as their plain box.
+void AddLevelsOfDetail(engine::Transform* objects) {
+    if (!objects) return;
+    for (engine::Transform* t : objects->children()) {
+        auto* fo = t->gameObject()->GetComponent<FallingObject>();
+        auto* filter = t->gameObject()->GetComponent<engine::MeshFilter>();
+        if (!fo || !filter || !filter->sharedMesh || fo->ObjectType() != FallingObject::FallingObjectType::Building) continue;
+        const engine::Bounds b = filter->sharedMesh->bounds;
+        const std::string name = filter->sharedMesh->name + "/coarse";
+        auto coarse = engine::Meshes::Get(name, [&] {
+            return engine::Meshes::Merge({{engine::Meshes::Box(), glm::scale(glm::translate(engine::Matrix4x4(1), b.center), b.size()),
+                                           {0.8f, 0.8f, 0.82f}}},
+                                         name);
+        });
+        auto* lod = t->gameObject()->AddComponent<engine::LODGroup>();
+        lod->levels = {{0.12f, filter->sharedMesh}, {0.04f, filter->sharedMesh}, {0.f, coarse}};
+    }
+}
+}  // namespace
+
 void BuildUpdateManagers(engine::GameObject* root) {
     engine::GameObject::Create("SplineControllerManager", root->transform())->AddComponent<SplineControllerManager>();
     engine::GameObject::Create("LODManager", root->transform())->AddComponent<LODManager>();
 }
 
 void BuildLife(engine::GameObject* root, const MapData& d) {
+    AddLevelsOfDetail(root->transform()->Find("Objects"));
     BuildMovers(root->transform(), d);
     BuildEvent(root->transform(), d);
     BuildExtras(root, d);
