@@ -235,6 +235,101 @@ void PlaceTraffic(Region& region, double x0, double z0, double x1, double z1, Rn
     }
 }
 
+
+// ---- The living city: paths for the movers, the event places and the map extras. Drawn
+// from a generator of their own, so that a change of the object mix leaves them in place.
+
+json Points(const std::vector<std::pair<double, double>>& pts) {
+    json a = json::array();
+    for (const auto& [x, z] : pts) a.push_back(json::array({R2(x), 0.0, R2(z)}));
+    return a;
+}
+
+json Path(const char* set, const std::vector<std::pair<double, double>>& pts, bool closed) {
+    json p;
+    p["set"] = set;
+    p["closed"] = closed;
+    p["points"] = Points(pts);
+    return p;
+}
+
+void AddCityLife(json& map, const CityOptions& opt, const std::vector<BlockKind>& kinds) {
+    Rng rng(opt.seed ^ 0x5A17C17Eull);
+    const int n = opt.blocksPerSide;
+    const double pitch = opt.blockSize + opt.streetWidth;
+    const double extent = n * opt.blockSize + (n + 1) * opt.streetWidth;
+    const double half = extent * 0.5;
+    auto streetLine = [&](int k) { return -half + opt.streetWidth * 0.5 + k * pitch; };
+    auto blockCentre = [&](int k) { return -half + opt.streetWidth + opt.blockSize * 0.5 + k * pitch; };
+
+    json paths = json::array();
+    // People walk round the pavement of every block.
+    const double walk = opt.blockSize * 0.5 - 1.5;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const double cx = blockCentre(i), cz = blockCentre(j);
+            paths.push_back(Path("People", {{cx - walk, cz - walk}, {cx + walk, cz - walk}, {cx + walk, cz + walk},
+                                            {cx - walk, cz + walk}},
+                                 true));
+        }
+    // Vehicles drive the streets end to end and back, in the lane beside the parked ones.
+    for (int k = 0; k <= n; ++k) {
+        const double c = streetLine(k), e = half - 7;
+        paths.push_back(Path("Vehicles", {{-e, c}, {e, c}}, false));
+        paths.push_back(Path("Vehicles", {{c, -e}, {c, e}}, false));
+    }
+    // Animals roam the parks (the middle block when there is none).
+    std::vector<std::pair<int, int>> parks;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            if (kinds[static_cast<size_t>(i * n + j)] == BlockKind::Park) parks.emplace_back(i, j);
+    if (parks.empty()) parks.emplace_back(n / 2, n / 2);
+    const double roam = opt.blockSize * 0.5 - 7;
+    for (const auto& [i, j] : parks) {
+        const double cx = blockCentre(i), cz = blockCentre(j);
+        paths.push_back(Path("Animals", {{cx - roam, cz}, {cx, cz - roam}, {cx + roam, cz}, {cx, cz + roam}}, true));
+    }
+    map["paths"] = paths;
+
+    // Street crossings not used as spawn points: the chests' places and the extras.
+    std::vector<std::pair<double, double>> crossings;
+    for (int a = 0; a <= n; ++a)
+        for (int b = 0; b <= n; ++b) {
+            const double x = streetLine(a), z = streetLine(b);
+            if (std::abs(x) > half - 10 || std::abs(z) > half - 10) continue;
+            bool spawn = false;
+            for (const auto& set : map["spawnSets"])
+                for (const auto& p : set)
+                    if (std::abs(p[0].get<double>() - x) < 6 && std::abs(p[2].get<double>() - z) < 6) spawn = true;
+            if (!spawn) crossings.emplace_back(x, z);
+        }
+    for (size_t i = crossings.size(); i > 1; --i)
+        std::swap(crossings[i - 1], crossings[static_cast<size_t>(rng.Int(0, static_cast<int>(i) - 1))]);
+    // Too few free crossings: the middles of the street segments take the rest.
+    for (int a = 0; a < n && crossings.size() < 24; ++a)
+        for (int b = 0; b <= n && crossings.size() < 24; ++b)
+            crossings.emplace_back(streetLine(a) + pitch * 0.5, streetLine(b));
+    size_t next = 0;
+    auto take = [&](int count) {
+        std::vector<std::pair<double, double>> out;
+        for (int i = 0; i < count && next < crossings.size(); ++i) out.push_back(crossings[next++]);
+        return Points(out);
+    };
+    map["eventPlaces"] = take(8);
+    map["chests"] = 5;
+    json extras;
+    extras["factories"] = take(2);
+    extras["feverBalls"] = take(4);
+    extras["corkCannons"] = take(2);
+    // Chase balls lie a few steps from spawn points, so that a chase can start early.
+    json chase = json::array();
+    for (const auto& set : map["spawnSets"])
+        for (size_t i = 0; i < 2 && i < set.size(); ++i)
+            chase.push_back(json::array({R2(set[i][0].get<double>() + 4.0), 0.0, R2(set[i][2].get<double>())}));
+    extras["chaseBalls"] = chase;
+    map["extras"] = extras;
+}
+
 }  // namespace
 
 json GenerateCity(const CityOptions& opt) {
@@ -247,7 +342,8 @@ json GenerateCity(const CityOptions& opt) {
     auto blockCentre = [&](int k) { return -half + opt.streetWidth + opt.blockSize * 0.5 + k * pitch; };
 
     json map;
-    map["id"] = "City";
+    map["id"] = opt.id;
+    if (opt.theme != "city") map["theme"] = opt.theme;
     map["seed"] = opt.seed;
     map["extent"] = R2(extent);
     map["ground"] = Box(0, -0.5, 0, extent + 8, 1, extent + 8);
@@ -270,7 +366,8 @@ json GenerateCity(const CityOptions& opt) {
             kinds[static_cast<size_t>(i * n + j)] =
                 d < 1 ? BlockKind::Downtown : d < 2 ? BlockKind::Commercial : BlockKind::Residential;
         }
-    for (int p = 0; p < std::max(1, n * n / 9); ++p) {
+    const int parks = opt.parks >= 0 ? opt.parks : std::max(1, n * n / 9);
+    for (int p = 0; p < parks; ++p) {
         size_t idx = static_cast<size_t>(rng.Int(0, n * n - 1));
         if (kinds[idx] == BlockKind::Residential) kinds[idx] = BlockKind::Park;
     }
@@ -334,8 +431,31 @@ json GenerateCity(const CityOptions& opt) {
     // Far below the shafts, above the depth at which bots give a lost target up.
     map["fallback"] = Box(0, -150, 0, extent * 4, 10, extent * 4);
     map["objects"] = objects;
+    AddCityLife(map, opt, kinds);
     return map;
 }
+
+CityOptions PiratesOptions() {
+    CityOptions o;
+    o.id = "Pirates";
+    o.theme = "pirates";
+    o.seed = 20260202;
+    o.blocksPerSide = 5;
+    o.parks = 6;
+    return o;
+}
+
+CityOptions FarmOptions() {
+    CityOptions o;
+    o.id = "Farm";
+    o.theme = "scifi";
+    o.seed = 20260303;
+    o.blocksPerSide = 5;
+    o.parks = 12;
+    return o;
+}
+
+std::vector<CityOptions> ShippedMaps() { return {CityOptions{}, PiratesOptions(), FarmOptions()}; }
 
 std::string WriteMap(const json& map) {
     std::string out = "{\n";

@@ -1,5 +1,5 @@
-// Writes the City map from a seed:
-//   vorl-mapgen [--seed N] [--out FILE] [--histogram]
+// Writes a map from a seed:
+//   vorl-mapgen [--map City|Pirates|Farm] [--seed N] [--out FILE] [--histogram]
 // With no --out the map goes to stdout. --histogram prints the objects per required
 // size and the experience they hold, to check that every level has enough to eat.
 #include <cstdio>
@@ -23,12 +23,24 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "[mapgen] bad seed: %s\n", argv[i]);
                 return 2;
             }
+        } else if (a == "--map" && i + 1 < argc) {
+            const std::string id = argv[++i];
+            bool found = false;
+            for (const auto& m : mapgen::ShippedMaps())
+                if (m.id == id) {
+                    opt = m;
+                    found = true;
+                }
+            if (!found) {
+                std::fprintf(stderr, "[mapgen] unknown map: %s\n", id.c_str());
+                return 2;
+            }
         } else if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
         } else if (a == "--histogram") {
             histogram = true;
         } else {
-            std::fprintf(stderr, "usage: vorl-mapgen [--seed N] [--out FILE] [--histogram]\n");
+            std::fprintf(stderr, "usage: vorl-mapgen [--map ID] [--seed N] [--out FILE] [--histogram]\n");
             return 2;
         }
     }

@@ -9,7 +9,7 @@ namespace vorlapp {
 
 const char* Usage() {
     return "usage: vorl [--headless] [--seconds N] [--seed N] [--data-dir DIR] [--report FILE|-] "
-           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--autopilot] [--content DIR] [--liveops FILE]";
+           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--map ID] [--autopilot] [--content DIR] [--liveops FILE]";
 }
 
 // Longest headless run a --seconds may ask for: a day.
@@ -71,7 +71,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
             o.seedSet = true;
         } else if (a == "--data-dir" || a == "--report" || a == "--screenshot" || a == "--kit" || a == "--input" ||
-                   a == "--mode" || a == "--content" || a == "--liveops") {
+                   a == "--mode" || a == "--content" || a == "--liveops" || a == "--map") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
@@ -81,6 +81,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--input") o.inputPath = *v;
             else if (a == "--content") o.contentDir = *v;
             else if (a == "--liveops") o.liveopsPath = *v;
+            else if (a == "--map") o.map = *v;
             else o.mode = *v;
         } else {
             error = "unknown flag '" + a + "'";

@@ -18,6 +18,7 @@ struct Options {
     std::string inputPath;
     std::string mode;
     std::string liveopsPath;  // live-operations settings replacing fields of the shipped ones
+    std::string map;  // the map of the --mode match
     bool autopilot = false;
     std::string contentDir;  // empty: found next to the binary
 };

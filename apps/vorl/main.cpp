@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     content::RegisterBuildList();
     // --mode starts a match from the home scene; --autopilot lets a bot brain steer the user.
     ModeLauncher::Configure(o.mode, o.autopilot);
+    ModeLauncher::SetRequestedMap(o.map);
     SceneManager::LoadScene(0);
     vorlapp::InputScript script;
     if (!o.inputPath.empty()) {

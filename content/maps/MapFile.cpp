@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "content/maps/MapLife.h"
 #include "engine/storage/Files.h"
 #include "game/match/Map.h"
 
@@ -202,6 +203,7 @@ std::optional<MapData> ParseMap(const std::string& text, const std::string& sour
             engine::Log::Warning("[MapFile.ParseMap] " + source + ": skipped " + std::to_string(skipped) +
                                  " objects (first: " + firstWhy + ")");
     }
+    ParseLife(j, d, source);
     return d;
 }
 
@@ -237,6 +239,7 @@ MapData FallbackMap(const std::string& id) {
 engine::GameObject* BuildMap(const MapData& d) {
     engine::GameObject* root = engine::GameObject::Create(d.id.empty() ? "Map" : d.id);
     Map* map = root->AddComponent<Map>();
+    BuildUpdateManagers(root);
 
     engine::GameObject* ground = engine::GameObject::Create("Ground", root->transform());
     ground->set_layer(LayerOrDefault("Ground"));
@@ -287,6 +290,7 @@ engine::GameObject* BuildMap(const MapData& d) {
         go->transform()->set_localPosition(o.position);
         go->transform()->set_localRotation(engine::Quat::Euler(0, o.rotationY, 0));
     }
+    BuildLife(root, d);
     return root;
 }
 

@@ -27,8 +27,21 @@ struct ObjectData {
     city::ObjectFields fields;
 };
 
+// A path of the moving city objects: "People", "Vehicles" or "Animals".
+struct PathData {
+    std::string set;
+    std::vector<engine::Vector3> points;
+    bool closed = false;
+};
+
+// Where the map extras stand.
+struct ExtrasData {
+    std::vector<engine::Vector3> factories, feverBalls, corkCannons, chaseBalls;
+};
+
 struct MapData {
     std::string id;
+    std::string theme = "city";  // "city", "pirates" or "scifi"
     float extent = 0;
     BoxData ground;
     std::vector<BoxData> streets;
@@ -37,6 +50,10 @@ struct MapData {
     BoxData fallback;
     std::vector<std::vector<engine::Vector3>> spawnSets;
     std::vector<ObjectData> objects;
+    std::vector<PathData> paths;
+    std::vector<engine::Vector3> eventPlaces;  // where the event match's chests may stand
+    int chests = 0;
+    ExtrasData extras;
 };
 
 // The smallest spawn set a map must offer (battle royale places 20 vorls).

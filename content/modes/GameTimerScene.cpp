@@ -37,6 +37,7 @@
 #include "game/match/modes/defaultgame/UIGameOverTimer.h"
 #include "game/match/modes/defaultgame/UIManager.h"
 #include "game/ui/QixPressable.h"
+#include "game/home/UIEventScore.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -373,6 +374,43 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     ui->references.Revenge = revenge;
 }
 
+// The event match's chest counter, its eaten-chest celebration and the game-over button
+// that ends a run of event matches.
+void BuildEventWidgets(UIManager* ui, Transform* canvas) {
+    GameObject* root = ui->gameRoot.get();
+    Transform* r = root ? root->transform() : canvas;
+    GameObject* scoreObj = Node("EventScore", r, {0.5f, 1}, {0.5f, 1}, {0, -40}, {160, 44});
+    Box(scoreObj, Color(0.35f, 0.2f, 0.05f, 0.85f), Sprite::RoundedRect());
+    GameObject* icon = Node("Chest", scoreObj->transform(), {0, 0.5f}, {0, 0.5f}, {26, 0}, {34, 34});
+    Box(icon, Color(1, 0.8f, 0.1f, 1), Sprite::RoundedRect());
+    auto* score = scoreObj->AddComponent<vorl::battleroyalegame::UIEventScore>();
+    score->txtChestCount = Label(Fill("Count", scoreObj->transform()), "X 0", 28, Color::white());
+    if (UITimer* timer = ui->references.timer.get()) score->onScreenMoveUI.emplace_back(timer->gameObject());
+    ui->references.eventScore = scoreObj;
+
+    GameObject* eat = Node("EatChest", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* celebration = eat->AddComponent<UIEventEatChest>();
+    GameObject* glow = Node("Glow", eat->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {260, 260});
+    Box(glow, Color(1, 0.9f, 0.4f, 0.6f), Sprite::Circle());
+    GameObject* chest = Node("Chest", eat->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {140, 110});
+    Box(chest, Color(1, 0.75f, 0.1f, 1), Sprite::RoundedRect());
+    glow->SetActive(false);
+    chest->SetActive(false);
+    celebration->RotatingImage = glow;
+    celebration->Chest = chest;
+    celebration->Target = scoreObj->GetComponent<RectTransform>();
+
+    if (GameObject* over = ui->references.gameOverObject.get()) {
+        Button* optOut = MakeButton("EventOptOut", over->transform(), {0, -420}, {240, 40}, T("TXT_GAME_NO_THANKS"),
+                                    Color(0, 0, 0, 0), [] {});
+        auto* button = optOut->gameObject()->AddComponent<UI::UIEventOptOutButton>();
+        Ref<UI::UIEventOptOutButton> b(button);
+        optOut->onClick.Subscribe([b] {
+            if (b) b->OnClick();
+        });
+    }
+}
+
 void BuildGameTimer(Scene&) {
     // Camera, grey-scale view and follow.
     GameObject* camObj = GameObject::Create("Main Camera");
@@ -425,6 +463,7 @@ void BuildGameTimer(Scene&) {
     BuildCountdown(ui, c);
     BuildDeath(ui, c);
     BuildGameOver(ui, c);
+    BuildEventWidgets(ui, c);
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());

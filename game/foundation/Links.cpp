@@ -101,6 +101,9 @@ Link<void(std::function<void()>, std::function<void()>)> RegisterToInGameDisconn
 Link<void(bool)> ShowDeathPanel("ShowDeathPanel", [](bool) {});
 Link<void()> RegisterUserSkinUse("RegisterUserSkinUse", [] {});
 Link<void(int)> RewardWheelResults("RewardWheelResults", [](int) {});
+Link<void(int, std::function<void()>)> ShowWheel("ShowWheel", [](int, std::function<void()> onEnd) {
+    if (onEnd) onEnd();
+});
 Link<void()> PlayEventMatch("PlayEventMatch", [] {});
 Link<bool()> ShouldShowExtraTime("ShouldShowExtraTime", [] { return false; });
 Link<void(engine::GameObject*, engine::GameObject*, Vorl*)> InitExtra(
@@ -125,6 +128,7 @@ void ForEachEntry(F&& f) {
     f(ShowDeathPanel);
     f(RegisterUserSkinUse);
     f(RewardWheelResults);
+    f(ShowWheel);
     f(PlayEventMatch);
     f(ShouldShowExtraTime);
     f(InitExtra);

@@ -5,6 +5,8 @@
 // its entry when it starts. Every entry is here, one per service, and an entry left
 // unset does that service's "not there" behaviour at once (no configuration, nothing
 // to count, no panel), so callers never test for it. `Unset()` names the empty ones.
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -79,6 +81,15 @@ public:
     virtual bool HasConfigProperty(const std::string& key) = 0;
     virtual std::string GetConfigPropertyString(const std::string& key, const std::string& defaultValue) = 0;
     virtual int GetConfigPropertyInt(const std::string& key, int defaultValue) = 0;
+    // A real value; the text form read as a number unless the manager knows better.
+    // Nothing when the value does not read as a finite number.
+    virtual std::optional<float> GetConfigPropertyFloat(const std::string& key) {
+        const std::string text = GetConfigPropertyString(key, "");
+        char* end = nullptr;
+        const float v = std::strtof(text.c_str(), &end);
+        if (text.empty() || !end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
+        return v;
+    }
 };
 
 // The versioned configuration model. Absent: Init reports an error at once.
@@ -178,6 +189,9 @@ extern Link<void(bool show)> ShowDeathPanel;
 extern Link<void()> RegisterUserSkinUse;
 // Pays the prize wheel's cached results with a multiplier. Unset: nothing to pay.
 extern Link<void(int multiplier)> RewardWheelResults;
+// Opens the prize wheel with a number of spins; `onEnd` runs when it closes. Unset: no
+// wheel, nothing won, `onEnd` runs at once.
+extern Link<void(int spins, std::function<void()> onEnd)> ShowWheel;
 // Starts the event match at once from the match scene. Unset: nothing starts.
 extern Link<void()> PlayEventMatch;
 // Whether the extra-time offer may show when the clock runs out. Unset: no offer.
@@ -192,6 +206,13 @@ inline std::optional<int> ConfigInt(const std::string& key) {
     IConfigManager& config = ConfigManager();
     if (!config.HasConfigProperty(key)) return std::nullopt;
     return config.GetConfigPropertyInt(key, 0);
+}
+
+// A number of the flat configuration, when it holds the key and the value reads as one.
+inline std::optional<float> ConfigFloat(const std::string& key) {
+    IConfigManager& config = ConfigManager();
+    if (!config.HasConfigProperty(key)) return std::nullopt;
+    return config.GetConfigPropertyFloat(key);
 }
 
 // Names of the entries nothing has filled, in the order above.

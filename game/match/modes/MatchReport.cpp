@@ -55,6 +55,9 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         if (m.bestPercent) j["bestPercent"] = *m.bestPercent;
         if (m.extraTimeSeconds) j["extraTimeSeconds"] = *m.extraTimeSeconds;
         if (m.halfTime) j["halfTime"] = *m.halfTime;
+        if (m.powerModes) j["powerModes"] = *m.powerModes;
+        if (m.chests) j["chests"] = *m.chests;
+        if (m.movers) j["movers"] = *m.movers;
         out.push_back(std::move(j));
     }
     return out;

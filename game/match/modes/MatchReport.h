@@ -40,6 +40,12 @@ public:
         std::optional<double> bestPercent;    // speed run: the stored best, a percent with two decimals
         std::optional<int> extraTimeSeconds;  // clocked modes: seconds added by the extra-time offer
         std::optional<std::string> halfTime;  // clocked modes: how half time ended ("grow", "continue")
+        // Timed match: how often and how long the user's power modes ran ({"frenzy": {count, seconds}, "chase": ...}).
+        std::optional<nlohmann::ordered_json> powerModes;
+        // Event match: its chests ({placed, eaten, spins}).
+        std::optional<nlohmann::ordered_json> chests;
+        // Timed match: the moving city objects ({prespawned, spawned, swallowed}).
+        std::optional<nlohmann::ordered_json> movers;
     };
 
     static void Record(Match match);

@@ -14,6 +14,7 @@ constexpr int HOME_SCENE = 1;
 
 struct State {
     std::string mode;
+    std::string map;
     bool autopilot = false;
     bool launched = false;
     engine::EventToken token = 0;
@@ -55,6 +56,8 @@ void ModeLauncher::Configure(const std::string& modeId, bool autopilot) {
 bool ModeLauncher::Autopilot() { return S().autopilot; }
 void ModeLauncher::SetAutopilot(bool on) { S().autopilot = on; }
 const std::string& ModeLauncher::RequestedMode() { return S().mode; }
+void ModeLauncher::SetRequestedMap(const std::string& mapId) { S().map = mapId; }
+const std::string& ModeLauncher::RequestedMap() { return S().map; }
 
 bool ModeLauncher::StartMatch(const std::string& modeId) {
     GameModeManager* modes = GameModeManager::Instance();
@@ -76,6 +79,12 @@ bool ModeLauncher::StartMatch(const std::string& modeId) {
     }
     modes->SetCurrentMode(mode);
     if (MapManager* maps = MapManager::Instance()) {
+        if (!S().map.empty()) {
+            MapManager::MapRecord map = maps->GetMapWithId(S().map);
+            if (map && map->id != S().map)
+                engine::Log::Warning("[ModeLauncher] no map '" + S().map + "'; playing the default map '" + map->id + "'");
+            maps->SetCurrentMap(map);
+        }
         if (!maps->CurrentMap()) maps->PrepareNextMap(false);
         if (maps->CurrentMap()) {
             PlayerData::Instance()->SetLastMap(maps->CurrentMap()->id);

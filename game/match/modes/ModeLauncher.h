@@ -11,6 +11,9 @@ public:
     static bool Autopilot();
     static void SetAutopilot(bool on);
     static const std::string& RequestedMode();
+    // The map the launched match plays on (--map); empty: the map rule's draw.
+    static void SetRequestedMap(const std::string& mapId);
+    static const std::string& RequestedMap();
     // Sets the mode, keeps the drawn map as the last map and loads the mode's scene.
     // False (logged) when the mode or its scene cannot be found.
     static bool StartMatch(const std::string& modeId);

@@ -44,9 +44,16 @@ TEST_F(CityPhysicsTest, EveryObjectRestsOnTheGroundAndSleeps) {
     engine::FrameLoop::RunFrame(1.0 / 30);  // the load takes effect at the end of the frame
     Map* map = engine::GameObject::FindObjectOfType<Map>();
     ASSERT_NE(map, nullptr);
-    const size_t placed = map->transform()->Find("Objects")->childCount();
+    engine::Transform* objects = map->transform()->Find("Objects");
+    const size_t placed = objects->childCount();
     EXPECT_GT(placed, 2000u);
-    EXPECT_EQ(manager->CurrentFallingObjects().size(), placed);
+    // The placed objects, without the movers, chests and extras of the living city.
+    auto registered = [&] {
+        size_t n = 0;
+        for (FallingObjectBehaviour* fob : manager->CurrentFallingObjects()) n += fob->transform()->IsChildOf(objects);
+        return n;
+    };
+    EXPECT_EQ(registered(), placed);
 
     map->Rotate(90);  // as a match does before it spawns the players
     Seconds(4);
@@ -59,7 +66,7 @@ TEST_F(CityPhysicsTest, EveryObjectRestsOnTheGroundAndSleeps) {
     EXPECT_EQ(below, 0);
     EXPECT_EQ(moved, 0);
     EXPECT_TRUE(manager->captures.empty());  // nothing reached the fall-back floor
-    EXPECT_EQ(manager->CurrentFallingObjects().size(), placed);
+    EXPECT_EQ(registered(), placed);
     // Resting bodies sleep, so a still city costs next to nothing.
     EXPECT_LT(engine::Physics::stats().activeBodies, static_cast<int>(placed / 20));
 }

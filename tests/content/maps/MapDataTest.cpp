@@ -3,6 +3,7 @@
 // the walls, spawn sets large and spread out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -65,6 +66,26 @@ protected:
 content::maps::MapData* CityMapTest::data = nullptr;
 
 }  // namespace
+
+TEST(CityGeneratorTest, EveryShippedMapFileIsItsGeneratorsOutput) {
+    for (const auto& opt : mapgen::ShippedMaps()) {
+        const std::string path = std::string(VORL_SOURCE_DIR) + "/content/maps/" + opt.id + ".json";
+        EXPECT_EQ(mapgen::WriteMap(mapgen::GenerateCity(opt)), ReadFile(path))
+            << "regenerate with: vorl-mapgen --map " << opt.id << " --out content/maps/" << opt.id << ".json";
+        engine::Log::SetConsole(false);
+        auto d = content::maps::LoadMapFile(path);
+        engine::Log::SetConsole(true);
+        ASSERT_TRUE(d.has_value()) << opt.id;
+        EXPECT_EQ(d->id, opt.id);
+        EXPECT_EQ(d->theme, opt.theme);
+        EXPECT_GE(d->eventPlaces.size(), 5u) << "room for the five chests";
+        EXPECT_EQ(d->chests, 5);
+        for (const char* set : {"People", "Vehicles", "Animals"})
+            EXPECT_TRUE(std::any_of(d->paths.begin(), d->paths.end(), [&](const auto& p) { return p.set == set; }))
+                << opt.id << " " << set;
+        EXPECT_FALSE(d->extras.chaseBalls.empty()) << "the chase power-ups";
+    }
+}
 
 TEST(CityGeneratorTest, CommittedFileIsTheGeneratorsOutput) {
     const std::string made = mapgen::WriteMap(mapgen::GenerateCity({}));

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
-    EXPECT_EQ(Links::Unset().size(), 18u);
+    EXPECT_EQ(Links::Unset().size(), 19u);
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "");
     EXPECT_FALSE(Links::ShouldShowExtraTime());
     EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0);
@@ -26,6 +26,10 @@ TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
     EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0) << "nothing to count";
     EXPECT_FALSE(Links::EventManager->HasEvent("treasure"));
     EXPECT_FALSE(Links::ConfigInt("bonus_reward_multiplier").has_value());
+    EXPECT_FALSE(Links::ConfigFloat("cork_cannon_interval").has_value());
+    int wheelEnds = 0;
+    Links::ShowWheel(3, [&] { ++wheelEnds; });
+    EXPECT_EQ(wheelEnds, 1) << "no wheel: nothing to spin, its end comes at once";
     EXPECT_FALSE(Links::NewsfeedConfigManager->Enabled());
     EXPECT_FALSE(Links::NewsfeedManager->Initialised());
     EXPECT_EQ(Links::NewsfeedManager->NewsCount(), 0);
@@ -84,7 +88,7 @@ TEST_F(LinksTest, ASetLinkIsUsedUntilReset) {
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "Skin_Tiger");
     auto unset = Links::Unset();
     EXPECT_EQ(std::count(unset.begin(), unset.end(), "ShouldShowExtraTime"), 0);
-    EXPECT_EQ(unset.size(), 16u);
+    EXPECT_EQ(unset.size(), 17u);
 
     // A provider that has nothing to give falls back as well.
     Links::EventManager.Set([]() -> Links::IEventManager* { return nullptr; });

@@ -42,6 +42,9 @@
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
 #include "game/match/bots/BotLevels.h"
+#include "game/match/extras/ExtraManager.h"
+#include "game/match/movers/MovableAnimation.h"
+#include "game/match/movers/MovableManager.h"
 #include "game/match/modes/AutopilotController.h"
 #include "game/match/modes/MatchReport.h"
 #include "game/match/modes/ModeLauncher.h"
@@ -154,7 +157,8 @@ Routine GameManager::LoadGameCoroutine() {
 
     CountdownStart();
     GameModeManager* modes = GameModeManager::Instance();
-    if (!(modes && modes->IsModeEvent())) DisableEventObjects();
+    if (modes && modes->IsModeEvent()) ProcessEventGameInit();
+    else DisableEventObjects();
     InitExtra();
 }
 
@@ -391,6 +395,12 @@ void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
             if (UIFloatingText* ft = ui->FloatingTextComponent()) ft->ShowText(engine::Formatter::Format("+{0}", p));
         if (PlayerData::Instance()->Vibrations()) VibrationUtils::Vibrate(VibrationUtils::VibrationType::Medium);
     }
+    if (fob->GetComponent<MovableAnimation>()) ++_moversSwallowed;
+    if (fo && fo->HasObjectTag(EVENT_ITEM_TAG)) ProcessEventCapture(fob, vorlId);
+    if (auto* extras = dynamic_cast<Quobix::Extra::ExtraManager*>(extraManager.get())) extras->ProcessCapture(fob, vorlId);
+    if (swallower == _currentVorl.get() && fo && fo->HasObjectTag(CHASE_POWER_UP_TAG) &&
+        Tuning::Get<BlackVorlConfig>().ChaseModeEnabled)
+        StartCoroutine(ChaseModeCoroutine());
 }
 
 void GameManager::ProcessKill(int killerVorlId, int victimVorlId) {
@@ -409,6 +419,7 @@ void GameManager::ProcessKill(int killerVorlId, int victimVorlId) {
             if (UICounter* k = ui->KillCounterComponent()) k->SetCount(_killCount);
         const float now = Time::time();
         _consecutiveKillCount = TimedMatchRules::NextKillStreak(_consecutiveKillCount, now, _lastKillTime);
+        CountFrenzyKill();
         _lastKillTime = now;
         if (ui)
             if (UIFloatingText* ft = ui->FloatingTextComponent())
@@ -464,11 +475,14 @@ void GameManager::GameEnd(bool eaten, int position) {
     }
     CheckEndGameAchievements();
     if (data->Vibrations()) VibrationUtils::StrongVibrate();
-    RecordMatch(place);
+    const bool eventMatch = GameModeManager::Instance() && GameModeManager::Instance()->IsModeEvent();
+    // The report first: the event's end clears its counts.
+    RecordMatch(place, eventMatch);
+    if (eventMatch) ProcessEventGameEnd();
     (void)position;
 }
 
-void GameManager::RecordMatch(int place) {
+void GameManager::RecordMatch(int place, bool eventMatch) {
     MatchReport::Match m;
     m.mode = gameModeId;
     if (MapManager* maps = MapManager::Instance(); maps && maps->CurrentMap()) m.map = maps->CurrentMap()->id;
@@ -495,6 +509,13 @@ void GameManager::RecordMatch(int place) {
     m.swallowedBySize = _swallows.bySize;
     m.userDistanceBeforeHalfTime = _userDistance[0];
     m.userDistanceAfterHalfTime = _userDistance[1];
+    m.powerModes = {{"frenzy", {{"count", _frenzyUse.count}, {"seconds", _frenzyUse.seconds}}},
+                    {"chase", {{"count", _chaseUse.count}, {"seconds", _chaseUse.seconds}}}};
+    MovableManager* movers = MovableManager::Instance.get();
+    m.movers = {{"prespawned", movers ? movers->Prespawned() : 0},
+                {"spawned", movers ? movers->Spawned() : 0},
+                {"swallowed", _moversSwallowed}};
+    if (eventMatch) m.chests = {{"placed", _chestsPlaced}, {"eaten", EventObjectsEaten}, {"spins", Spins}};
     MatchReport::Record(std::move(m));
 }
 

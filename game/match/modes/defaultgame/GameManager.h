@@ -71,6 +71,29 @@ public:
     int Spins = 0;
     int EventObjectsEaten = 0;
 
+    // Power modes (frenzy from kills, chase from the power-up) and the event match.
+    static constexpr const char* CHASE_POWER_UP_TAG = "BlackVorlPowerUp";
+    static constexpr const char* EVENT_ITEM_TAG = "event_item";
+    static constexpr int EVENT_CHESTS_TO_END = 5;
+    // The opponents' level during a chase: half the user's, halves to even, within 1..20.
+    static int WeakOpponentLevel(int userLevel);
+    engine::Routine FrenzyModeCoroutine();
+    engine::Routine ChaseModeCoroutine();
+    void CheatStartBlackvorl();
+    void ProcessEventGameInit();
+    void ProcessEventGameEnd();
+    void OnWheelEnd();
+    int FrenzyKillStreak() const { return _frenzyKillStreak; }
+    // How often and how long each power mode ran in this match.
+    struct PowerModeUse {
+        int count = 0;
+        float seconds = 0;
+    };
+    const PowerModeUse& FrenzyUse() const { return _frenzyUse; }
+    const PowerModeUse& ChaseUse() const { return _chaseUse; }
+    int ChestsPlaced() const { return _chestsPlaced; }
+    int MoversSwallowed() const { return _moversSwallowed; }
+
     // Clock steps.
     bool ClockUsesHalfTime() const override;
     bool ClockIsHalfTime() const override { return IsHalfTime(); }
@@ -92,7 +115,7 @@ private:
     Vorl* SpawnUser(const engine::Vector3& at);
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);
     void ReturnHome(const std::string& why);
-    void RecordMatch(int place);
+    void RecordMatch(int place, bool eventMatch);
     UIManager* Screen() const;
 
     engine::Ref<Map> _currentMap;
@@ -105,6 +128,13 @@ private:
     double _userDistance[2] = {0, 0};
     float _startTime = 0;
     std::map<int, std::string> _botLevels;
+    // Power modes and event.
+    void CountFrenzyKill();
+    void ProcessEventCapture(FallingObjectBehaviour* fob, int vorlId);
+    PowerModeUse _frenzyUse;
+    PowerModeUse _chaseUse;
+    int _chestsPlaced = 0;
+    int _moversSwallowed = 0;
 };
 
 }  // namespace vorl::defaultgame

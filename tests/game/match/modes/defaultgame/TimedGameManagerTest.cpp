@@ -29,6 +29,8 @@
 #include "game/match/VorlController.h"
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/modes/MatchReport.h"
+#include "game/foundation/Links.h"
+#include "game/foundation/Tuning.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -38,6 +40,7 @@ namespace {
 GameObject* BuildTestVorl(Transform* parent) {
     GameObject* go = GameObject::Create("Vorl", parent);
     auto* v = go->AddComponent<Vorl>();
+    v->references.sizeTransforms.emplace_back(GameObject::Create("Size", go->transform())->transform());
     GameObject* crown = GameObject::Create("Crown", go->transform());
     crown->SetActive(false);
     v->references.crownObject = crown;
@@ -289,4 +292,160 @@ TEST_F(TimedAutopilotTest, TheUsersVorlIsSteeredByABotBrainButStaysTheUser) {
     Seconds(1);
     EXPECT_FALSE(user->IsBot());
     EXPECT_TRUE(user->IsLocalPlayer());
+}
+
+// ---- Power modes and the event match.
+
+namespace {
+GameObject* TaggedObject(GameManager* gm, const char* tag) {
+    GameObject* go = GameObject::Create(tag);
+    auto* fo = go->AddComponent<FallingObject>();
+    fo->SetObjectTags({tag});
+    gm->RegisterFallingObject(fo);
+    return go;
+}
+}  // namespace
+
+TEST_F(TimedMatchTest, ThirdNormalKillStartsASixSecondFrenzyAndItsKillsDoNotCount) {
+    Tuning::Current().blackVorlConfig.FrenzyModeEnabled = true;
+    StartMatch();
+    Vorl* user = gm->CurrentVorl();
+    user->SetLevel(10);
+    auto kill = [&](int victim) {
+        gm->GetVorl(victim)->Respawn();
+        gm->ProcessKill(0, victim);
+    };
+    kill(1);
+    kill(2);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::NormalMode);
+    kill(3);
+    Seconds(0.1);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::FrenzyMode);
+    EXPECT_EQ(gm->FrenzyKillStreak(), 0);
+    kill(4);
+    EXPECT_EQ(gm->FrenzyKillStreak(), 0) << "a kill during a frenzy counts toward nothing";
+    Seconds(5.7);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::FrenzyMode);
+    Seconds(0.4);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::NormalMode);
+    EXPECT_EQ(gm->FrenzyUse().count, 1);
+    EXPECT_NEAR(gm->FrenzyUse().seconds, 6.f, 0.1f);
+    kill(5);
+    EXPECT_EQ(gm->FrenzyKillStreak(), 1);
+}
+
+TEST_F(TimedMatchTest, ChaseWeakensOpponentsToHalfTheUsersLevelAndGivesTheirLevelsBack) {
+    Tuning::Current().blackVorlConfig.ChaseModeEnabled = true;
+    StartMatch();
+    Vorl* user = gm->CurrentVorl();
+    user->SetLevel(9);
+    std::vector<int> before;
+    for (int i = 1; i <= 6; ++i) {
+        gm->GetVorl(i)->SetLevel(2 + i);
+        before.push_back(gm->GetVorl(i)->Level());
+    }
+    Vorl* dead = gm->GetVorl(6);
+    dead->Die(true);
+    Seconds(0.3);
+    const auto& sizes = dead->references.sizeTransforms;
+    gm->ProcessCapture(TaggedObject(gm, "BlackVorlPowerUp")->GetComponent<FallingObjectBehaviour>(), 0);
+    Seconds(0.1);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::ChaseMode);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(gm->GetVorl(i)->VorlMode(), Vorl::VorlModeEnum::WeakOpponentMode);
+        EXPECT_EQ(gm->GetVorl(i)->Level(), 4) << "9 x 0.5 = 4.5, halves to even";
+    }
+    for (auto& t : sizes) EXPECT_FLOAT_EQ(t->localScale().x, 0.f) << "a dead opponent stays collapsed";
+    // A second power-up while the chase runs does nothing.
+    gm->ProcessCapture(TaggedObject(gm, "BlackVorlPowerUp")->GetComponent<FallingObjectBehaviour>(), 0);
+    Seconds(7.1);
+    EXPECT_EQ(user->VorlMode(), Vorl::VorlModeEnum::NormalMode);
+    EXPECT_EQ(gm->ChaseUse().count, 1);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(gm->GetVorl(i)->VorlMode(), Vorl::VorlModeEnum::NormalMode);
+        EXPECT_EQ(gm->GetVorl(i)->Level(), before[i - 1]);
+    }
+    if (dead->IsDead()) {
+        for (auto& t : sizes) EXPECT_FLOAT_EQ(t->localScale().x, 0.f) << "still collapsed after the chase";
+    }
+    EXPECT_EQ(GameManager::WeakOpponentLevel(1), 1);
+    EXPECT_EQ(GameManager::WeakOpponentLevel(3), 2);
+    EXPECT_EQ(GameManager::WeakOpponentLevel(5), 2);
+    EXPECT_EQ(GameManager::WeakOpponentLevel(20), 10);
+}
+
+TEST_F(TimedMatchTest, FifthChestEndsTheEventMatchCountingOnlyTheUsersSpinsAndRestoresTheMode) {
+    GameModeManager* modes = GameModeManager::Instance();
+    auto event = std::make_shared<GameModeParameters>();
+    event->id = "Event";
+    event->gameScene = "TestTimer";
+    GameModeManager::Mode timer = modes->CurrentMode() ? modes->CurrentMode() : modes->references.defaultMode;
+    modes->EventPreviousMode = timer;
+    modes->SetCurrentMode(event);
+    int wheelSpins = -1;
+    Links::ShowWheel.Set([&](int spins, std::function<void()> onEnd) {
+        wheelSpins = spins;
+        onEnd();
+    });
+    // The match scene again, now in the event mode.
+    SceneManager::LoadScene("TestTimer");
+    Seconds(0.1);
+    gm = GameManager::InstanceMode.get();
+    // Eight places and five chests on the map, as the event map holds them.
+    GameObject* places = GameObject::Create("EventPositions");
+    places->set_tag("EventPositions");
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("Place", places->transform())->transform()->set_position({i * 10.f, 0, 50});
+    GameObject* items = GameObject::Create("EventItems");
+    items->set_tag("EventItems");
+    for (int i = 0; i < 5; ++i) {
+        GameObject* chest = GameObject::Create("Chest", items->transform());
+        chest->AddComponent<FallingObject>()->SetObjectTags({"event_item"});
+    }
+    StartMatch();
+    EXPECT_EQ(gm->ChestsPlaced(), 5);
+    int inactive = 0;
+    for (Transform* p : places->transform()->children()) inactive += p->gameObject()->activeSelf() ? 0 : 1;
+    EXPECT_EQ(inactive, 8);
+    for (Transform* c : items->transform()->children()) EXPECT_NEAR(c->position().y, 0.1f, 1e-4f);
+
+    std::vector<FallingObjectBehaviour*> chests;
+    for (Transform* c : items->transform()->children()) chests.push_back(c->GetComponent<FallingObjectBehaviour>());
+    ASSERT_EQ(chests.size(), 5u);
+    gm->ProcessCapture(chests[0], 0);
+    gm->ProcessCapture(chests[1], 2);
+    gm->ProcessCapture(chests[2], 0);
+    gm->ProcessCapture(chests[3], 3);
+    EXPECT_EQ(gm->Spins, 2);
+    EXPECT_FALSE(gm->HasGameEnded());
+    gm->ProcessCapture(chests[4], 4);  // a bot eats the fifth
+    EXPECT_TRUE(gm->HasGameEnded());
+    EXPECT_EQ(wheelSpins, 2);
+    EXPECT_EQ(modes->CurrentMode(), timer) << "the mode before the event comes back";
+    ASSERT_FALSE(MatchReport::Matches().empty());
+    ASSERT_TRUE(MatchReport::Matches().back().chests.has_value());
+    EXPECT_EQ((*MatchReport::Matches().back().chests)["spins"], 2);
+    EXPECT_EQ(MatchReport::Matches().back().mode, "Event");
+
+    // The revenge files its best score under the mode it plays.
+    SceneManager::LoadScene("TestTimer");
+    Seconds(0.1);
+    gm = GameManager::InstanceMode.get();
+    StartMatch();
+    gm->CurrentVorl()->AddPoints(77);
+    gm->GameEnd(false, -1);
+    EXPECT_EQ(MatchReport::Matches().back().mode, "Timer");
+    EXPECT_FLOAT_EQ(PlayerData::Instance()->GetBestScore("Timer"), 77.f);
+    Links::ShowWheel.Reset();
+}
+
+TEST_F(TimedMatchTest, AnEventMatchWithoutAModeBeforeItGoesBackToTheDefaultMode) {
+    GameModeManager* modes = GameModeManager::Instance();
+    auto event = std::make_shared<GameModeParameters>();
+    event->id = "Event";
+    modes->EventPreviousMode = nullptr;
+    modes->SetCurrentMode(event);
+    StartMatch();
+    gm->GameEnd(false, -1);
+    EXPECT_EQ(modes->CurrentMode(), modes->references.defaultMode) << "never no mode at all";
 }

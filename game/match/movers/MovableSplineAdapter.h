@@ -1,0 +1,32 @@
+#pragma once
+// The mover's handle on its path follower: which path, where on it, how fast and how far
+// to the side. Remembers the path while the mover is off it (falling into a vorl).
+#include "engine/core/GameObject.h"
+
+#include "engine/motion/Spline.h"
+#include "engine/motion/SplineController.h"
+
+class MovableSplineAdapter : public engine::MonoBehaviour {
+public:
+    void Awake() override;
+
+    void SetSpline(engine::Spline* spline);
+    void RemoveSpline();
+    void RestoreSpline();
+    // Relative position along the path, 0 to 1.
+    void SetInitialPosition(float f);
+    void SetXOffset(float x);
+    // Forward along the path when s > 0, backward otherwise, at |s|.
+    void SetSpeed(float s);
+    void ResetMovablePosition();
+
+    engine::Spline* CachedSpline() const { return _cachedSpline.get(); }
+    engine::SplineController* Controller() const { return _splineController.get(); }
+    float XOffset() const { return _xOffset; }
+
+private:
+    engine::Ref<engine::SplineController> _splineController;
+    engine::Ref<engine::Spline> _cachedSpline;
+    engine::Ref<engine::Transform> _cachedTransform;
+    float _xOffset = 0;
+};
