@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/tools/DevActions.h"
 
 using namespace engine;
 
@@ -47,6 +48,11 @@ bool InputScript::Parse(const std::string& text) {
         if (e.contains("drag") && !ValidDrag(e)) {
             Log::Error("[InputScript] a drag needs a string \"drag\" and numbers \"dx\", \"dy\" and \"seconds\" "
                        "(0 or more): " + e.dump());
+            _events.clear();
+            return false;
+        }
+        if (e.contains("dev") && !e["dev"].is_string()) {
+            Log::Error("[InputScript] a developer action needs a string \"dev\": " + e.dump());
             _events.clear();
             return false;
         }
@@ -141,6 +147,8 @@ void InputScript::Apply(const nlohmann::json& e) {
         else if (kind == "move") Input::InjectPointerMove(p);
         else if (kind == "up") Input::InjectPointerUp(p);
         else Log::Warning("[InputScript] unknown pointer event " + kind);
+    } else if (e.contains("dev")) {
+        Quobix::Tools::DevActions::Run(e["dev"].get<std::string>());
     } else if (e.contains("key")) {
         auto key = KeyByName(e["key"].get<std::string>());
         if (!key) {

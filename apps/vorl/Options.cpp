@@ -7,7 +7,7 @@ namespace vorlapp {
 
 const char* Usage() {
     return "usage: vorl [--headless] [--seconds N] [--seed N] [--data-dir DIR] [--report FILE|-] "
-           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--autopilot] [--liveops FILE]";
+           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--autopilot] [--liveops FILE] [--dev]";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -30,6 +30,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--seconds" || a == "--seed") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
     std::string mode;
     std::string liveopsPath;  // live-operations settings replacing fields of the shipped ones
     bool autopilot = false;
+    bool dev = false;  // developer objects: debug root, cheats, overlay
 };
 
 // Parses the command line; on a bad flag fills `error` and returns nothing.

@@ -1,4 +1,5 @@
 #include "game/foundation/Links.h"
+#include "engine/core/Log.h"
 
 namespace Links {
 namespace {
@@ -105,6 +106,8 @@ Link<void()> PlayEventMatch("PlayEventMatch", [] {});
 Link<bool()> ShouldShowExtraTime("ShouldShowExtraTime", [] { return false; });
 Link<void(engine::GameObject*, engine::GameObject*, Vorl*)> InitExtra(
     "InitExtra", [](engine::GameObject*, engine::GameObject*, Vorl*) {});
+Link<void()> CheatStartBlackvorl("CheatStartBlackvorl",
+                                 [] { engine::Log::Warning("[CheatsManager] no power modes in this build"); });
 Link<void(const std::string&, const std::string&, int)> LogBuySkin("LogBuySkin",
                                                                    [](const std::string&, const std::string&, int) {});
 
@@ -128,6 +131,7 @@ void ForEachEntry(F&& f) {
     f(PlayEventMatch);
     f(ShouldShowExtraTime);
     f(InitExtra);
+    f(CheatStartBlackvorl);
     f(LogBuySkin);
 }
 }  // namespace

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
-    EXPECT_EQ(Links::Unset().size(), 18u);
+    EXPECT_EQ(Links::Unset().size(), 19u);
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "");
     EXPECT_FALSE(Links::ShouldShowExtraTime());
     EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0);
