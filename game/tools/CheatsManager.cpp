@@ -1,6 +1,8 @@
 #include "game/tools/CheatsManager.h"
 
+#include "engine/core/Time.h"
 #include "game/foundation/Links.h"
+#include "game/match/Vorl.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/modes/defaultgame/GameManager.h"
 
@@ -11,36 +13,47 @@ namespace {
 BaseGameManager* Match() { return BaseGameManager::Instance(); }
 }  // namespace
 
-std::vector<std::string>& CheatsManager::Applied() {
-    static auto* applied = new std::vector<std::string>();
+std::vector<CheatsManager::Use>& CheatsManager::Applied() {
+    static auto* applied = new std::vector<Use>();
     return *applied;
+}
+
+std::vector<std::string> CheatsManager::AppliedNames() {
+    std::vector<std::string> out;
+    for (const auto& u : Applied()) out.push_back(u.name);
+    return out;
+}
+
+void CheatsManager::Note(const char* name) {
+    Vorl* user = Match() ? Match()->CurrentVorl() : nullptr;
+    Applied().push_back({name, engine::Time::time(), user ? user->Level() : 0});
 }
 
 void CheatsManager::KillYourself() {
     if (auto* m = Match()) {
         m->KillPlayer();
-        Applied().push_back("KillYourself");
+        Note("KillYourself");
     }
 }
 
 void CheatsManager::MaxSize() {
     if (auto* m = Match()) {
         m->MaxPlayerSize();
-        Applied().push_back("MaxSize");
+        Note("MaxSize");
     }
 }
 
 void CheatsManager::MinSize() {
     if (auto* m = Match()) {
         m->MinPlayerSize();
-        Applied().push_back("MinSize");
+        Note("MinSize");
     }
 }
 
 void CheatsManager::FinishGame() {
     if (auto* m = Match()) {
         m->FinishGame();
-        Applied().push_back("FinishGame");
+        Note("FinishGame");
     }
 }
 
@@ -48,7 +61,7 @@ void CheatsManager::StartBlackVorl() {
     auto* m = Match();
     if (!m || dynamic_cast<vorl::defaultgame::GameManager*>(m) == nullptr) return;
     Links::CheatStartBlackvorl();
-    Applied().push_back("StartBlackVorl");
+    Note("StartBlackVorl");
 }
 
 }  // namespace Quobix::Tools

@@ -16,8 +16,19 @@ public:
     // Only in the timed match: starts its power mode at once.
     void StartBlackVorl();
 
-    // The cheats that reached a running match, in order ("MaxSize", ...), for the run report.
-    static std::vector<std::string>& Applied();
+    // A cheat that reached a running match: its name, the game time and the user's level after it.
+    struct Use {
+        std::string name;
+        double at = 0;
+        int level = 0;
+        bool operator==(const std::string& n) const { return name == n; }
+    };
+    // In order, for the run report.
+    static std::vector<Use>& Applied();
+    static std::vector<std::string> AppliedNames();
+
+private:
+    static void Note(const char* name);
 };
 
 }  // namespace Quobix::Tools

@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "game/match/BaseGameManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/DevGui.h"
 #include "game/tools/CheatsManager.h"
@@ -34,7 +36,16 @@ void DebugManager::OnDestroy() {
         DevActions::Unregister(name);
 }
 
+std::vector<double>& DebugManager::MatchEnds() {
+    static auto* ends = new std::vector<double>();
+    return *ends;
+}
+
 void DebugManager::Update() {
+    if (BaseGameManager* match = BaseGameManager::Instance(); match && match->HasGameEnded() && match != _endedMatch) {
+        _endedMatch = match;
+        MatchEnds().push_back(engine::Time::time());
+    }
     if (engine::Input::GetKeyDown(engine::KeyCode::F3)) ToggleCheats();
     if (engine::Input::GetKeyDown(engine::KeyCode::F4)) ToggleFPS();
 }

@@ -27,6 +27,8 @@ public:
     void ToggleFPS();
     // The windows open now ("Cheats", "FPSDisplay"), for the run report.
     std::vector<std::string> OpenWindows() const;
+    // Game times at which a match was seen ended, for the run report.
+    static std::vector<double>& MatchEnds();
     CheatsManager* cheats() const { return _cheats; }
     FPSDisplay* fps() const { return _fps; }
 
@@ -36,6 +38,7 @@ private:
     CheatsManager* _cheats = nullptr;
     FPSDisplay* _fps = nullptr;
     int _cheatsWindow = 0;
+    const void* _endedMatch = nullptr;
 };
 
 }  // namespace Quobix::Tools

@@ -26,7 +26,11 @@ void DevTools::Enable() {
         if (DebugManager::Instance)
             for (const auto& w : DebugManager::Instance->OpenWindows()) windows.push_back(w);
         dev["windows"] = windows;
-        dev["cheats"] = CheatsManager::Applied();
+        auto cheats = nlohmann::ordered_json::array();
+        for (const auto& u : CheatsManager::Applied())
+            cheats.push_back({{"name", u.name}, {"at", u.at}, {"level", u.level}});
+        dev["cheats"] = cheats;
+        dev["matchEnds"] = DebugManager::MatchEnds();
         return dev;
     });
 }

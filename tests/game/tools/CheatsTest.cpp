@@ -63,7 +63,7 @@ TEST_F(CheatsTest, MatchCheatsReachTheManagerButThePowerModeOnlyTheTimedMatch) {
     All(cheats);
     EXPECT_EQ(match->finished, 1);
     EXPECT_EQ(powerModes, 0);  // not the timed match's manager
-    EXPECT_EQ(CheatsManager::Applied(), (std::vector<std::string>{"KillYourself", "MaxSize", "MinSize", "FinishGame"}));
+    EXPECT_EQ(CheatsManager::AppliedNames(), (std::vector<std::string>{"KillYourself", "MaxSize", "MinSize", "FinishGame"}));
 }
 
 TEST_F(CheatsTest, UnsetPowerModeLinkLogsAndDoesNothing) {
