@@ -84,7 +84,7 @@ TEST_F(LinksTest, ASetLinkIsUsedUntilReset) {
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "Skin_Tiger");
     auto unset = Links::Unset();
     EXPECT_EQ(std::count(unset.begin(), unset.end(), "ShouldShowExtraTime"), 0);
-    EXPECT_EQ(unset.size(), 16u);
+    EXPECT_EQ(unset.size(), 17u);
 
     // A provider that has nothing to give falls back as well.
     Links::EventManager.Set([]() -> Links::IEventManager* { return nullptr; });
