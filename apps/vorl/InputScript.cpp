@@ -11,6 +11,7 @@
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/tools/DevActions.h"
 
 using namespace engine;
 
@@ -159,8 +160,11 @@ bool InputScript::Parse(const std::string& text) {
             if (f.ok() && !key) f.Fail("key", "unknown key \"" + name + "\"");
             st.key = key ? static_cast<int>(*key) : 0;
             st.down = f.Bool("down", true);
+        } else if (f.Has("dev")) {
+            st.kind = Kind::Dev;
+            st.name = f.String("dev");
         } else if (f.ok()) {
-            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key or drag)");
+            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag or dev)");
         }
         if (!f.ok()) {
             Log::Error("[InputScript] " + f.error());
@@ -236,6 +240,7 @@ void InputScript::Apply(const Step& e) {
             break;
         }
         case Kind::Key: Input::InjectKey(static_cast<KeyCode>(e.key), e.down); break;
+        case Kind::Dev: Quobix::Tools::DevActions::Run(e.name); break;
         case Kind::Drag: {
             GameObject* g = GameObject::Find(e.name);
             auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;

@@ -7,7 +7,9 @@
 //               {"at": 5.0, "tap": "PlayButton"},
 //               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
 //               {"at": 7.0, "key": "Space", "down": true},
-//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3}]}
+//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3},
+//               {"at": 9.0, "dev": "Cheats.MaxSize"}]}
+// A "dev" event presses a developer button by its action name (with --dev).
 // A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
 // and releases there.
 #include <cstddef>
@@ -58,11 +60,11 @@ public:
     void Install();
     size_t remaining() const { return _events.size() - _next; }
 
-    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag };
+    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Dev };
     struct Step {
         double at = 0;
         Kind kind = Kind::Tap;
-        std::string name;  // axis, button or pointer phase ("down", "move", "up")
+        std::string name;  // axis, button, pointer phase ("down", "move", "up") or developer action
         double value = 0, x = 0, y = 0;  // drags: x, y move by (dx, dy) over `value` seconds
         int key = 0;
         bool down = true;

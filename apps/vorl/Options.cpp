@@ -9,7 +9,7 @@ namespace vorlapp {
 
 const char* Usage() {
     return "usage: vorl [--headless] [--seconds N] [--seed N] [--data-dir DIR] [--report FILE|-] "
-           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--map ID] [--autopilot] [--content DIR] [--liveops FILE]";
+           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--map ID] [--autopilot] [--content DIR] [--liveops FILE] [--dev]";
 }
 
 // Longest headless run a --seconds may ask for: a day.
@@ -53,6 +53,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--seconds") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;

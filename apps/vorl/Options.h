@@ -21,6 +21,7 @@ struct Options {
     std::string map;  // the map of the --mode match
     bool autopilot = false;
     std::string contentDir;  // empty: found next to the binary
+    bool dev = false;  // developer objects: debug root, cheats, overlay
 };
 
 // Parses the command line; on a bad flag fills `error` and returns nothing.

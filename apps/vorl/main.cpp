@@ -19,6 +19,7 @@
 #include "engine/storage/FolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Config/SettingsResources.h"
+#include "game/tools/DevTools.h"
 #include "kit/Kit.h"
 #include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     // The report must be the only thing on stdout when it goes there.
     if (o.reportPath == "-") Log::SetConsoleLevel(LogLevel::Warning);
 
+    if (o.dev) Quobix::Tools::DevTools::Enable();
     content::RegisterBuildList();
     // --mode starts a match from the home scene; --autopilot lets a bot brain steer the user.
     ModeLauncher::Configure(o.mode, o.autopilot);

@@ -78,7 +78,8 @@ std::optional<ConfigAdminModel> ConfigAdminModel::FromJson(const nlohmann::json&
                   Text(p, "S3Bucket", profile.S3Bucket, error) &&
                   Text(p, "S3BucketRegionEndPoint", profile.S3BucketRegionEndPoint, error) &&
                   Text(p, "S3CredentialFileUri", profile.S3CredentialFileUri, error) &&
-                  Text(p, "S3RuntimeCredentialFileUri", profile.S3RuntimeCredentialFileUri, error)))
+                  Text(p, "S3RuntimeCredentialFileUri", profile.S3RuntimeCredentialFileUri, error) &&
+                  Text(p, "S3Endpoint", profile.S3Endpoint, error)))
                 return std::nullopt;
             m.Profiles.push_back(std::move(profile));
         }

@@ -19,6 +19,8 @@ struct ConfigProfile {
     std::string S3BucketRegionEndPoint;
     std::string S3CredentialFileUri;
     std::string S3RuntimeCredentialFileUri;
+    // The storage service's address ("http://127.0.0.1:4568"); empty: the provider's regional address.
+    std::string S3Endpoint;
 };
 
 struct ConfigAdminModel {

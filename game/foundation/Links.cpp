@@ -1,4 +1,5 @@
 #include "game/foundation/Links.h"
+#include "engine/core/Log.h"
 
 namespace Links {
 namespace {
@@ -108,6 +109,8 @@ Link<void()> PlayEventMatch("PlayEventMatch", [] {});
 Link<bool()> ShouldShowExtraTime("ShouldShowExtraTime", [] { return false; });
 Link<void(engine::GameObject*, engine::GameObject*, Vorl*)> InitExtra(
     "InitExtra", [](engine::GameObject*, engine::GameObject*, Vorl*) {});
+Link<void()> CheatStartBlackvorl("CheatStartBlackvorl",
+                                 [] { engine::Log::Warning("[CheatsManager] no power modes in this build"); });
 Link<void(const std::string&, const std::string&, int)> LogBuySkin("LogBuySkin",
                                                                    [](const std::string&, const std::string&, int) {});
 
@@ -132,6 +135,7 @@ void ForEachEntry(F&& f) {
     f(PlayEventMatch);
     f(ShouldShowExtraTime);
     f(InitExtra);
+    f(CheatStartBlackvorl);
     f(LogBuySkin);
 }
 }  // namespace

@@ -198,6 +198,9 @@ extern Link<void()> PlayEventMatch;
 extern Link<bool()> ShouldShowExtraTime;
 // Map extras: initialises the extras' manager with its view and the user's vorl. Unset: no extras.
 extern Link<void(engine::GameObject* manager, engine::GameObject* view, Vorl* user)> InitExtra;
+// The timed match's power-mode cheat: frenzy at once when enabled, else chase. Unset: no
+// power modes in this build, logged, nothing starts.
+extern Link<void()> CheatStartBlackvorl;
 // Analytics of a skin unlocked by an achievement (name, counter, amount). Unset: not logged.
 extern Link<void(const std::string& skinName, const std::string& key, int amount)> LogBuySkin;
 

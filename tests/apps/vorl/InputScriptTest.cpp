@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/vorl/InputScript.h"
+#include "game/tools/DevActions.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -137,4 +138,24 @@ TEST_F(InputScriptTest, ADragPressesMovesAndReleases) {
     // The view follows from where the drag began (past the drag threshold, one step in).
     EXPECT_LT(content->anchoredPosition().x, -100);
     EXPECT_GE(content->anchoredPosition().x, -120);
+}
+
+// A developer action is named by a string, checked when the script is read, and run by name.
+TEST_F(InputScriptTest, DevEventsRunNamedActions) {
+    for (const char* text : {R"({"events": [{"at": 1, "dev": 3}]})", R"({"events": [{"at": 1, "dev": null}]})"}) {
+        vorlapp::InputScript s;
+        EXPECT_FALSE(s.Parse(text)) << text;
+        EXPECT_EQ(s.remaining(), 0u);
+    }
+    int pressed = 0;
+    Quobix::Tools::DevActions::Register("Test.Press", [&] { ++pressed; });
+    vorlapp::InputScript s;
+    ASSERT_TRUE(s.Parse(R"({"events": [{"at": 0.5, "dev": "Test.Press"}, {"at": 0.6, "dev": "Test.Unknown"}]})"));
+    LogCapture log;
+    s.Pump(0.4);
+    EXPECT_EQ(pressed, 0);
+    s.Pump(0.7);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_TRUE(log.Contains("no developer action Test.Unknown"));
+    Quobix::Tools::DevActions::Unregister("Test.Press");
 }
