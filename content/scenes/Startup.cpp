@@ -1,9 +1,12 @@
 // The boot scene (build index 0) and the home scene (build index 1).
 #include "content/BuildList.h"
+#include "content/home/NewsTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/UIBuilder.h"
 #include "game/Config/LiveOps.h"
+#include "game/Newsfeed/NewsfeedLinks.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/App.h"
 #include "game/foundation/PreloadCheck.h"
@@ -27,6 +30,7 @@ void BuildBoot(engine::Scene&) {
 
     // The live operations stand behind the start-up chain's links from the first scene on.
     Quobix::Config::LiveOps::Link();
+    Quobix::Newsfeed::NewsfeedLinks::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
 
     auto* modes = GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
@@ -47,6 +51,7 @@ void BuildHome(engine::Scene&) {
     auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
     rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", LoadSprite);
     GameObject::Create("HomeLoadingPanel")->AddComponent<HomeLoadingPanel>();
+    content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform());
 }
 
 content::SceneEntry boot(0, "ABTestLoader", BuildBoot);
