@@ -5,6 +5,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/Newsfeed/UI/ListItemNewsfeeedThumbView.h"
@@ -143,6 +144,13 @@ void BuildNewsScreens(Transform* canvas) {
     At(popup->contentText->rectTransform(), {0, -5});
     RectTransform* list = UI::CreateRect("NewsList", p, {440, 280});
     At(list, {0, -210});
+    auto* stack = list->gameObject()->AddComponent<VerticalLayoutGroup>();
+    stack->spacing = 8;
+    stack->childAlignment = TextAnchor::UpperCenter;
+    stack->childControlWidth = false;
+    stack->childControlHeight = false;
+    stack->childForceExpandWidth = false;
+    stack->childForceExpandHeight = false;
     popup->thumbNewsItemContainer = list->transform();
     popup->listItemNewsfeedthumbTemplate = EntryTemplate();
     Button* action = UI::CreateButton("NewsActionButton", p, T("TXT_NEWS_ACTION"), {220, 64}, ACTION);
