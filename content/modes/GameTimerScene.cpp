@@ -3,6 +3,7 @@
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
+#include "content/modes/ModeScreens.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -32,9 +33,9 @@
 #include "game/match/UIRemainingTime.h"
 #include "game/match/UITimer.h"
 #include "game/match/UITutorial.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 #include "game/ui/QixPressable.h"
 
 using namespace engine;
@@ -413,6 +414,12 @@ void BuildGameTimer(Scene&) {
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());
+
+    // Half time and the extra-time offer, shared with the speed run.
+    Text* halfTimeCount = nullptr;
+    ui->references.HalfTime = content::modes::BuildHalfTime(ui, c, &halfTimeCount);
+    ui->references.HalfTimeText = halfTimeCount;
+    content::modes::BuildExtraTime(ui, c);
 
     GameObject* black = Fill("BlackScreen", c);
     Box(black, Color::black());

@@ -38,6 +38,14 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         j["userPlace"] = m.userPlace;
         j["stars"] = m.stars;
         j["bestScore"] = m.bestScore;
+        if (m.kills) j["kills"] = *m.kills;
+        if (m.eaten) j["eaten"] = *m.eaten;
+        if (m.eaten) j["killerId"] = m.killerId ? nlohmann::ordered_json(*m.killerId) : nlohmann::ordered_json(nullptr);
+        if (m.respawned) j["respawned"] = *m.respawned;
+        if (m.progress) j["progress"] = *m.progress;
+        if (m.bestPercent) j["bestPercent"] = *m.bestPercent;
+        if (m.extraTimeSeconds) j["extraTimeSeconds"] = *m.extraTimeSeconds;
+        if (m.halfTime) j["halfTime"] = *m.halfTime;
         out.push_back(std::move(j));
     }
     return out;

@@ -1,5 +1,5 @@
 #include "game/foundation/Tuning.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
@@ -24,9 +24,10 @@
 #include "game/match/UITutorial.h"
 #include "game/home/Skin.h"
 #include "game/match/Vorl.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/TimedMatchRules.h"
-#include "game/match/modes/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/halftime/HalfTimeUI.h"
 
 using namespace engine;
 
@@ -119,6 +120,8 @@ void UIManager::ShowHalfTime(int timeLeft) {
     if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
     if (timeLeft != 0) return;
     SetActive(Joystick.get(), false);
+    if (references.HalfTime)
+        if (HalfTimeUI* panel = references.HalfTime->GetComponent<HalfTimeUI>()) panel->ActivateBackgroundClick();
 }
 
 void UIManager::CALLBACK_Button_AfterLeaderBoard() {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <algorithm>
@@ -19,9 +20,14 @@ namespace fs = std::filesystem;
 TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     const std::string dir = (fs::temp_directory_path() / (std::string("vorl-timed-").append(std::to_string(::getpid())))).string();
     fs::remove_all(dir);
-    // Boot and loading take a few seconds; the match itself 120 s, then the game-over screen.
+    // Every rewarded video completes: the autopilot grows at half time and takes the
+    // extra 30 s. Boot and loading take a few seconds; the match 120 + 30 s and its pauses.
     // Seed 1: the user is not eaten, so the match runs its whole clock.
-    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 150 --seed 1 --report - --data-dir " + dir);
+    fs::create_directories(dir);
+    const std::string kit = dir + "/kit.json";
+    { std::ofstream(kit) << R"({"initDelaySeconds": 1.0, "rewardedVideo": {"script": ["completed", "completed"]}})"; }
+    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 200 --seed 1 --report - --kit " + kit +
+                        " --data-dir " + dir + "/data");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto j = nlohmann::json::parse(r.out);
 
@@ -35,7 +41,9 @@ TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     ASSERT_EQ(j["matches"].size(), 1u) << r.out;
     const auto& m = j["matches"][0];
     EXPECT_EQ(m["mode"], "Timer");
-    EXPECT_NEAR(m["seconds"].get<double>(), 120.0, 1.0);
+    // 150 s on the clock; the half-time panel and the offer each hold it a moment.
+    EXPECT_GE(m["seconds"].get<double>(), 150.0);
+    EXPECT_LE(m["seconds"].get<double>(), 156.0);
     ASSERT_EQ(m["players"].size(), 7u);
     std::set<int> places, ids;
     int bots = 0, previous = 1 << 30;
@@ -67,9 +75,20 @@ TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     EXPECT_EQ(m["bestScore"].get<double>(), userPoints);
 
     // The best score is in the preferences file on disk.
-    engine::PlayerPrefs::Open(dir);
+    engine::PlayerPrefs::Open(dir + "/data");
     const std::string best = engine::PlayerPrefs::GetString("d2", "");
     engine::PlayerPrefs::Close();
     EXPECT_NE(best.find(std::string("CityTimer_").append(std::to_string(userPoints))), std::string::npos) << best;
+
+    // The kit showed the half-time grow video and the extra-time video, both watched.
+    std::ifstream journal(dir + "/data/kit_journal.jsonl");
+    std::vector<std::string> watched;
+    for (std::string line; std::getline(journal, line);) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_object() && e.value("kind", "") == "adResult" && e.value("outcome", "") == "completed")
+            watched.push_back(e.value("placement", ""));
+    }
+    EXPECT_NE(std::find(watched.begin(), watched.end(), "half_time_boost"), watched.end());
+    EXPECT_NE(std::find(watched.begin(), watched.end(), "extra_time"), watched.end());
     fs::remove_all(dir);
 }

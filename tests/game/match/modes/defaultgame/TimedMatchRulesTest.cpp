@@ -4,7 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "game/foundation/TuningRecords.h"
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 using vorl::defaultgame::TimedMatchRules;
 using Kind = TimedMatchRules::BotKind;

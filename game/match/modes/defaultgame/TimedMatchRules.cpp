@@ -1,4 +1,4 @@
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/match/modes/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
 
 #include "engine/text/Formatter.h"
 #include "engine/tween/TweenProperties.h"
@@ -16,8 +16,8 @@
 #include "game/foundation/Tuning.h"
 #include "game/home/Skin.h"
 #include "game/match/Vorl.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
-#include "game/match/modes/TimedClock.h"
+#include "game/match/modes/defaultgame/TimedClock.h"
 
 #include <memory>
 
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 namespace vorl::defaultgame {
 

@@ -1,4 +1,4 @@
-#include "game/match/modes/GameManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
 
 #include <algorithm>
 
@@ -43,8 +43,8 @@
 #include "game/match/modes/AutopilotController.h"
 #include "game/match/modes/MatchReport.h"
 #include "game/match/modes/ModeLauncher.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 
 using namespace engine;
 
@@ -309,16 +309,8 @@ void GameManager::OnHalfTimeReached() {
         Log::Warning("[GameManager:GameCoroutine] no half-time panel in the scene; the match goes on");
         return;
     }
-    ui->ShowHalfTime(0);
+    // The panel, opened by the count of 0, resumes the match; the autopilot answers it like a player.
     GameIsPaused = true;
-    if (ModeLauncher::Autopilot()) StartCoroutine(AutopilotHalfTime());
-}
-
-Routine GameManager::AutopilotHalfTime() {
-    // The autopilot taps the panel to go on, as a player would.
-    co_await WaitForSecondsRealtime(1.f);
-    if (BaseUIManager* base = BaseUIManager::BaseInstance.get()) base->HideHalfTime();
-    else GameIsPaused = false;
 }
 
 void GameManager::OnExtraTimeOffer(std::function<void(int)> addTime) {

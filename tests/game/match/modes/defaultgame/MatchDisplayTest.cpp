@@ -20,7 +20,7 @@
 #include "game/match/UILoading.h"
 #include "game/match/UIRemainingTime.h"
 #include "game/match/UITimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 
 using namespace engine;
 
@@ -172,7 +172,7 @@ TEST_F(DisplayTest, ScreenControllerRoutesAlertsByTheSecondsLeft) {
 #include "game/home/Skin.h"
 #include "game/match/CameraManager.h"
 #include "game/match/Vorl.h"
-#include "game/match/modes/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
 
 namespace {
 

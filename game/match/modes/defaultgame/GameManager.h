@@ -7,8 +7,8 @@
 
 #include "engine/core/Prefab.h"
 #include "game/match/BaseGameManager.h"
-#include "game/match/modes/TimedClock.h"
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedClock.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 
 class Map;
 
@@ -85,7 +85,6 @@ private:
     engine::Routine LoadGameCoroutine();
     engine::Routine CountdownCoroutine();
     engine::Routine RankingCoroutine();
-    engine::Routine AutopilotHalfTime();
     void CountdownStart();
     Vorl* SpawnUser(const engine::Vector3& at);
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);

@@ -27,7 +27,7 @@
 #include "game/match/StringDatabase.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
-#include "game/match/modes/GameManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/modes/MatchReport.h"
 
 using namespace engine;

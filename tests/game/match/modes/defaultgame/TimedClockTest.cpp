@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
-#include "game/match/modes/TimedClock.h"
+#include "game/match/modes/defaultgame/TimedClock.h"
 
 using vorl::defaultgame::TimedClock;
 
