@@ -8,7 +8,10 @@
 #include "game/Config/LiveOps.h"
 #include "game/Newsfeed/NewsfeedLinks.h"
 #include "game/foundation/ABTestLoader.h"
+#include "game/foundation/AdManager.h"
+#include "game/foundation/AnalyticsController.h"
 #include "game/foundation/App.h"
+#include "game/foundation/Features.h"
 #include "game/foundation/PreloadCheck.h"
 #include "game/foundation/RankManager.h"
 #include "game/match/GameModeManager.h"
@@ -18,6 +21,9 @@
 namespace {
 
 using engine::GameObject;
+
+// The kit cohort that tests the start-bigger offer on the home screen.
+constexpr const char* START_BIGGER_COHORT = "start_bigger";
 
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& name) {
     if (auto s = engine::Sprite::Load(content::ContentDir() + "/" + name)) return s;
@@ -32,6 +38,14 @@ void BuildBoot(engine::Scene&) {
     Quobix::Config::LiveOps::Link();
     Quobix::Newsfeed::NewsfeedLinks::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
+
+    // The analytics and ad facades serve every later scene: the boot scene runs once.
+    GameObject* analytics = GameObject::Create("AnalyticsController");
+    GameObject::DontDestroyOnLoad(analytics);
+    analytics->AddComponent<AnalyticsController>();
+    GameObject* ads = GameObject::Create("AdManager");
+    GameObject::DontDestroyOnLoad(ads);
+    ads->AddComponent<AdManager>();
 
     auto* modes = GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
     for (auto& m : GameModeParameters::LoadList(content::ContentDir() + "/data/modes.json", LoadSprite))
@@ -51,6 +65,13 @@ void BuildHome(engine::Scene&) {
     auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
     rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", LoadSprite);
     GameObject::Create("HomeLoadingPanel")->AddComponent<HomeLoadingPanel>();
+
+    // A/B features: the start-bigger offer for the players of its cohort.
+    GameObject* features = GameObject::Create("FeatureManager");
+    GameObject* startBig = GameObject::Create("StartBigRVFeature", features->transform());
+    startBig->AddComponent<StartBigRVFeature>()->ABGroup = START_BIGGER_COHORT;
+    features->AddComponent<FeatureManager>();
+
     content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform());
 }
 

@@ -26,6 +26,11 @@ public:
         int userPlace = -1;
         int stars = 0;
         double bestScore = 0;  // the mode's best score after this match
+        // Swallows credited at a shaft's bottom, credited later, never credited; and by size.
+        int swallowed = 0, creditedLate = 0, lost = 0;
+        std::vector<int> swallowedBySize;
+        // Ground the user's vorl covered before and after half time (60 s left).
+        double userDistanceBeforeHalfTime = 0, userDistanceAfterHalfTime = 0;
         // Fields of one mode, reported only when the mode sets them.
         std::optional<int> kills;             // battle royale: the user's counted kills
         std::optional<bool> eaten;            // battle royale: the user was swallowed

@@ -1,6 +1,7 @@
 #include "game/match/modes/defaultgame/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -284,6 +285,23 @@ void GameManager::GameStart() {
     BaseGameManager::GameStart();
 }
 
+void GameManager::Update() {
+    Vorl* user = _currentVorl.get();
+    if (!user || !_hasGameStarted || _hasGameEnded) return;
+    if (user->IsDead()) {
+        // A respawn is no travel.
+        _userLastPosition.reset();
+        return;
+    }
+    const Vector3 now = user->CurrentPosition();
+    if (_userLastPosition) {
+        const Vector3 d = now - *_userLastPosition;
+        const bool after = _clock.gameDuration <= TimedMatchRules::HALF_TIME_SECONDS;
+        _userDistance[after ? 1 : 0] += std::sqrt(d.x * d.x + d.z * d.z);
+    }
+    _userLastPosition = now;
+}
+
 bool GameManager::ClockUsesHalfTime() const { return Tuning::Get<HalfTimeConfig>().UseHalfTime; }
 
 void GameManager::OnClockTime(int secondsLeft) {
@@ -468,6 +486,12 @@ void GameManager::RecordMatch(int place) {
     m.userPlace = place;
     m.stars = _reward;
     m.bestScore = PlayerData::Instance()->GetBestScore(gameModeId);
+    m.swallowed = _swallows.swallowed;
+    m.creditedLate = _swallows.creditedLate;
+    m.lost = _swallows.lost;
+    m.swallowedBySize = _swallows.bySize;
+    m.userDistanceBeforeHalfTime = _userDistance[0];
+    m.userDistanceAfterHalfTime = _userDistance[1];
     MatchReport::Record(std::move(m));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // The timed match: 120 seconds, the user and six bots on one map, points for swallowed
 // objects and kills, a live ranking and stars by final place. Also runs the event mode.
 #include <map>
@@ -43,6 +44,8 @@ public:
         InstanceMode.Clear(this);
     }
     void Start() override;
+    // Follows the ground the user's vorl covers (run report).
+    void Update() override;
 
     void GameInit() override;
     void GameStart() override;
@@ -97,6 +100,9 @@ private:
     int _consecutiveKillCount = 0;
     std::vector<engine::Ref<engine::GameObject>> _icons;
     TimedClock _clock;
+    // Ground covered by the user's vorl, before and after half time (run report).
+    std::optional<engine::Vector3> _userLastPosition;
+    double _userDistance[2] = {0, 0};
     float _startTime = 0;
     std::map<int, std::string> _botLevels;
 };

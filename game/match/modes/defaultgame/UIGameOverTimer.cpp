@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/match/DisplayServices.h"
 #include "game/foundation/App.h"
+#include "game/foundation/ColorUtils.h"
 #include "game/foundation/KitCalls.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/Links.h"
@@ -59,7 +60,8 @@ void UIGameOverTimer::SetLeaderboard(const std::vector<Vorl*>& vorls) {
         }
         if (rowObject) rowObject->SetActive(true);
         const Vorl* v = vorls[r];
-        const Color color = v->CurrentSkinParameters().mainColor;
+        // The skin's colour, lightened where it would not read on the row's dark plate.
+        const Color color = ColorUtils::ReadableOn(v->CurrentSkinParameters().mainColor, false);
         if (row.scoreText) {
             row.scoreText->set_text(TimedMatchRules::ScoreText(v->Points(), currency,
                                                                LocalizationManager::GetTranslation("TXT_GAME_POINT"),

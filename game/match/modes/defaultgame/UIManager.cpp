@@ -95,6 +95,9 @@ void UIManager::OnGameStart() {
 
 void UIManager::OnGameEnd(bool wasEaten, int position) {
     SetActive(gameRoot.get(), false);
+    // A user swallowed in the last seconds still has the death panel up; the
+    // leaderboard takes the screen.
+    if (UIDeath* d = DeathComponent(); d && d->gameObject()->activeSelf()) d->Hide();
     SetActive(references.gameOverObject.get(), true);
     if (references.gameOver) references.gameOver->Show(wasEaten);
     endGamePosition = position;
@@ -116,6 +119,8 @@ void UIManager::HideAlerts() {
 }
 
 void UIManager::ShowHalfTime(int timeLeft) {
+    // Without a half-time panel nothing pauses the match, so the controls must stay.
+    if (!references.HalfTime) return;
     SetActive(references.HalfTime.get(), true);
     if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
     if (timeLeft != 0) return;

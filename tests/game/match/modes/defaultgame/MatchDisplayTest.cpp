@@ -353,3 +353,72 @@ TEST_F(DisplayTest, FrenzyPanelMarksKillsAndHidesThemDuringTheFrenzy) {
     for (auto& k : panel->frenzyKillListItems) EXPECT_FALSE(k.root->activeSelf());
     EXPECT_EQ(panel->lastTrigger, "StartFrenzy");
 }
+
+// Readability of the match's labels.
+#include "game/foundation/ColorUtils.h"
+#include "game/match/modes/ScreenLabels.h"
+
+TEST(MatchTexts, SkinColoursAreLightenedOnlyAsFarAsNeededToReadOnADarkPlate) {
+    struct Case {
+        engine::Color in;
+        bool changed;
+    } cases[] = {
+        {engine::Color(0.05f, 0.05f, 0.3f, 1), true},   // dark blue
+        {engine::Color(0.4f, 0.1f, 0.1f, 1), true},     // dark red
+        {engine::Color(1.f, 0.9f, 0.2f, 1), false},     // yellow reads as it is
+        {engine::Color(0.6f, 1.f, 0.6f, 0.5f), false},  // light green
+    };
+    for (const Case& c : cases) {
+        const engine::Color out = ColorUtils::ReadableOn(c.in, false);
+        EXPECT_GE(ColorUtils::Luminance(out), 0.55f - 1e-4f);
+        EXPECT_EQ(out.a, c.in.a);
+        if (c.changed) EXPECT_NEAR(ColorUtils::Luminance(out), 0.55f, 1e-3f);
+        else EXPECT_EQ(out, c.in);
+    }
+    EXPECT_LE(ColorUtils::Luminance(ColorUtils::ReadableOn(engine::Color::white(), true)), 0.3f + 1e-4f);
+}
+
+TEST(MatchTexts, IndicatorNamesStayOnScreenAndOffTheInterfaceAndEachOther) {
+    using Box = UIIndicatorManager::Box;
+    const Box screen{270, 480, 270, 480};
+    const Box clock{270, 920, 100, 25};
+    const Box kills{120, 920, 100, 20};
+    struct Case {
+        const char* what;
+        Box arrow;
+        std::vector<Box> blocked;
+    } cases[] = {
+        {"under the clock", {270, 912, 16, 16}, {clock, kills}},
+        {"at the left edge, a long name", {27, 600, 16, 16}, {}},
+        {"at the bottom edge", {300, 96, 16, 16}, {}},
+        {"on top of another name", {30, 700, 16, 16}, {Box{60, 670, 50, 10}, Box{30, 700, 16, 16}}},
+    };
+    for (const Case& c : cases) {
+        Box name{0, 0, 60, 10};
+        const float shift = UIIndicatorManager::FitName(name, c.arrow, screen, c.blocked);
+        Box arrow = c.arrow;
+        arrow.cy += shift;
+        EXPECT_GE(name.cx - name.hw, 0.f) << c.what;
+        EXPECT_LE(name.cx + name.hw, 540.f) << c.what;
+        EXPECT_GE(name.cy - name.hh, 0.f) << c.what;
+        EXPECT_LE(name.cy + name.hh, 960.f) << c.what;
+        for (const Box& b : c.blocked) {
+            EXPECT_FALSE(name.Overlaps(b)) << c.what;
+            EXPECT_FALSE(arrow.Overlaps(b)) << c.what << ": the arrow";
+        }
+    }
+}
+
+TEST(MatchTexts, LabelCheckFindsCoveringAndCutLabels) {
+    std::vector<ScreenLabels::Label> labels = {
+        {"Timer", "01:20", 200, 900, 340, 940},
+        {"Name", "Bot", 300, 910, 360, 930},  // covers the clock
+        {"Kills", "0 GULPS", 10, 900, 120, 930},
+        {"Edge", "Waixtrook", -20, 500, 60, 520},  // runs off the left edge
+        {"Touching", "x", 120, 900, 150, 930},     // shares an edge only
+    };
+    const auto overlaps = ScreenLabels::Overlaps(labels);
+    ASSERT_EQ(overlaps.size(), 1u);
+    EXPECT_EQ(overlaps[0], (std::pair<size_t, size_t>{0, 1}));
+    EXPECT_EQ(ScreenLabels::Cut(labels, 540, 960), std::vector<size_t>{3});
+}

@@ -92,3 +92,90 @@ TEST(TimedScenario, AutopilotPlaysAFullTimedMatchFromTheBootScene) {
     EXPECT_NE(std::find(watched.begin(), watched.end(), "extra_time"), watched.end());
     fs::remove_all(dir);
 }
+
+namespace {
+
+std::string TempPath(const std::string& stem) {
+    return (fs::temp_directory_path() / (stem + "-" + std::to_string(::getpid()))).string();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+}
+
+std::vector<nlohmann::json> Journal(const std::string& dir) {
+    std::vector<nlohmann::json> out;
+    FILE* f = std::fopen((dir + "/kit_journal.jsonl").c_str(), "r");
+    if (!f) return out;
+    char line[1 << 16];
+    while (std::fgets(line, sizeof line, f)) out.push_back(nlohmann::json::parse(line));
+    std::fclose(f);
+    return out;
+}
+
+bool Has(const std::vector<nlohmann::json>& journal, const std::string& kind, const std::string& field = "",
+         const std::string& value = "") {
+    for (const auto& e : journal)
+        if (e["kind"] == kind && (field.empty() || (e.contains(field) && e[field] == value))) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(TimedScenario, TheKitHearsTheMatchsAnalyticsAndAdsAndEverySwallowIsCreditedAtTheShaftBottom) {
+    const std::string dir = TempPath("vorl-timed-kit");
+    const std::string script = dir + ".input.json";
+    fs::remove_all(dir);
+    // After the game-over rows (the match takes its half time and extra time), the player
+    // takes the doubled reward (or continues).
+    WriteFile(script, R"({"events": [{"at": 168, "tap": "ContinueRVButton"}, {"at": 168, "tap": "ContinueButton"}]})");
+    GameRun r = RunGame("--headless --mode Timer --autopilot --seconds 180 --seed 1 --report - --data-dir " + dir +
+                        " --input " + script);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["matches"].size(), 1u);
+    const auto& sw = j["matches"][0]["swallows"];
+    EXPECT_GT(sw["swallowed"].get<int>(), 100);
+    EXPECT_EQ(sw["creditedLate"], 0);
+    EXPECT_EQ(sw["lost"], 0);
+
+    const auto journal = Journal(dir);
+    EXPECT_TRUE(Has(journal, "crashKey", "key", "GameStarted"));
+    EXPECT_TRUE(Has(journal, "gameStarted", "level", "City"));
+    EXPECT_TRUE(Has(journal, "event", "name", "Half_Time_Trigger"));
+    EXPECT_TRUE(Has(journal, "crashKey", "key", "GameEnded"));
+    EXPECT_TRUE(Has(journal, "gameFinished", "level", "City"));
+    // An ad went through the facade: the doubled reward's video, or the way home's interstitial.
+    EXPECT_TRUE(Has(journal, "adRequest")) << "no ad request reached the kit";
+    EXPECT_TRUE(Has(journal, "adResult"));
+    fs::remove_all(dir);
+    fs::remove(script);
+}
+
+TEST(TimedScenario, AHandSteeredVorlKeepsMovingAfterHalfTime) {
+    const std::string dir = TempPath("vorl-timed-steer");
+    const std::string script = dir + ".input.json";
+    fs::remove_all(dir);
+    // A finger held down and dragged for the whole match, as a player steers; it lifts to
+    // tap the half-time panel away and steers on.
+    WriteFile(script, R"({"events": [{"at": 8.0, "pointer": "down", "x": 270, "y": 700},
+                                     {"at": 8.2, "pointer": "move", "x": 330, "y": 640},
+                                     {"at": 50.0, "pointer": "move", "x": 210, "y": 650},
+                                     {"at": 69.0, "pointer": "up", "x": 210, "y": 650},
+                                     {"at": 69.5, "tap": "Background"},
+                                     {"at": 74.0, "pointer": "down", "x": 270, "y": 700},
+                                     {"at": 90.0, "pointer": "move", "x": 300, "y": 600},
+                                     {"at": 110.0, "pointer": "move", "x": 230, "y": 760}]})");
+    GameRun r = RunGame("--headless --mode Timer --seconds 175 --seed 2 --report - --data-dir " + dir + " --input " + script);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    auto j = nlohmann::json::parse(r.out);
+    ASSERT_EQ(j["matches"].size(), 1u);
+    const auto& d = j["matches"][0]["userDistance"];
+    EXPECT_GT(d["beforeHalfTime"].get<double>(), 100.0);
+    EXPECT_GT(d["afterHalfTime"].get<double>(), 100.0) << "the controls died at half time";
+    fs::remove_all(dir);
+    fs::remove(script);
+}
