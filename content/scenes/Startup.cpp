@@ -1,9 +1,12 @@
 // The boot scene (build index 0) and the home scene (build index 1).
 #include "content/BuildList.h"
+#include "content/home/NewsTemplates.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
+#include "engine/ui/UIBuilder.h"
 #include "game/Config/LiveOps.h"
+#include "game/Newsfeed/NewsfeedLinks.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/AdManager.h"
 #include "game/foundation/AnalyticsController.h"
@@ -33,6 +36,7 @@ void BuildBoot(engine::Scene&) {
 
     // The live operations stand behind the start-up chain's links from the first scene on.
     Quobix::Config::LiveOps::Link();
+    Quobix::Newsfeed::NewsfeedLinks::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
 
     // The analytics and ad facades serve every later scene: the boot scene runs once.
@@ -67,6 +71,8 @@ void BuildHome(engine::Scene&) {
     GameObject* startBig = GameObject::Create("StartBigRVFeature", features->transform());
     startBig->AddComponent<StartBigRVFeature>()->ABGroup = START_BIGGER_COHORT;
     features->AddComponent<FeatureManager>();
+
+    content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform());
 }
 
 content::SceneEntry boot(0, "ABTestLoader", BuildBoot);

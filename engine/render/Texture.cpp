@@ -83,6 +83,32 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::vector<uint8_t>& byt
     return t;
 }
 
+std::shared_ptr<Texture> Texture::DecodePngOrJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                  int maxSide) {
+    static const uint8_t PNG[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const bool png = bytes.size() >= sizeof PNG && std::equal(PNG, PNG + sizeof PNG, bytes.begin());
+    const bool jpeg = bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+    if (!png && !jpeg) {
+        Log::Warning("Cannot decode the image " + name + ": neither PNG nor JPEG data");
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::Warning("Cannot decode the image " + name + ": too large");
+        return nullptr;
+    }
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
+        Log::Warning("Cannot decode the image " + name + ": " + stbi_failure_reason());
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        Log::Warning("Cannot decode the image " + name + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels, more than " + std::to_string(maxSide) + " a side");
+        return nullptr;
+    }
+    return LoadFromMemory(bytes, name);
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     auto bytes = Files::ReadBytes(path, Files::MAX_ASSET_BYTES);
     if (!bytes) {

@@ -39,6 +39,10 @@ public:
     // Decodes a PNG or JPEG file; null (with a log line) when it cannot be read.
     static std::shared_ptr<Texture> Load(const std::string& path);
     static std::shared_ptr<Texture> LoadFromMemory(const std::vector<uint8_t>& bytes, const std::string& name);
+    // Downloaded pictures: only PNG or JPEG data, and only up to `maxSide` pixels a side
+    // (checked from the header, before any pixel is decoded); null with a log line otherwise.
+    static std::shared_ptr<Texture> DecodePngOrJpeg(const std::vector<uint8_t>& bytes, const std::string& name,
+                                                    int maxSide);
     // A shared 4 x 4 white image (plain colour quads).
     static std::shared_ptr<Texture> White();
 

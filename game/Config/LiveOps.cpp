@@ -43,6 +43,11 @@ const char* ChainName(App::ChainState s) {
     }
 }
 
+std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>& Fields() {
+    static auto* fields = new std::vector<std::pair<std::string, std::function<nlohmann::ordered_json()>>>();
+    return *fields;
+}
+
 nlohmann::ordered_json Report() {
     using J = nlohmann::ordered_json;
     J out;
@@ -67,6 +72,7 @@ nlohmann::ordered_json Report() {
     for (const auto& g : ABTManager::ReportGroups()) groups.push_back({{"id", g.id}, {"member", g.member}, {"draw", g.draw}});
     out["abTests"] = {{"groups", groups}, {"overrides", ABTManager::ReportOverrides()}};
     out["events"] = Quobix::Events::EventManager::Events();
+    for (auto& [name, fn] : Fields()) out[name] = fn();
     return out;
 }
 
@@ -81,6 +87,15 @@ void Link() {
     Links::ABTManager.Set([] { return &abt; });
     Quobix::Events::EventManager::Link();
     engine::RunReport::AddSection("liveOps", Report);
+}
+
+void AddReportField(const std::string& name, std::function<nlohmann::ordered_json()> fn) {
+    for (auto& [n, f] : Fields())
+        if (n == name) {
+            f = std::move(fn);
+            return;
+        }
+    Fields().emplace_back(name, std::move(fn));
 }
 
 void ResetAll() {

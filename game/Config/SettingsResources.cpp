@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/Files.h"
 #include "game/Config/ConfigAdminModel.h"
+#include "game/Newsfeed/NewsfeedAdminModel.h"
 
 namespace Quobix::Config {
 namespace {
@@ -68,6 +69,13 @@ bool SettingsResources::SetOverrides(const nlohmann::json& doc, std::string& err
         std::string why;
         if (!ConfigAdminModel::FromJson(*it, why)) {
             error = "ConfigAdminModel: " + why;
+            return false;
+        }
+    }
+    if (auto it = doc.find("NewsfeedAdminModel"); it != doc.end()) {
+        std::string why;
+        if (!Quobix::Newsfeed::NewsfeedAdminModel::FromJson(*it, why)) {
+            error = "NewsfeedAdminModel: " + why;
             return false;
         }
     }
