@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/net/Network.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -50,6 +53,11 @@ bool InputScript::Parse(const std::string& text) {
             _events.clear();
             return false;
         }
+        if (std::string why = Malformed(e); !why.empty()) {
+            Log::Error("[InputScript] " + why + ": " + e.dump());
+            _events.clear();
+            return false;
+        }
         _events.push_back({e["at"].get<double>(), e});
     }
     std::stable_sort(_events.begin(), _events.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
@@ -73,9 +81,29 @@ bool InputScript::ValidDrag(const nlohmann::json& e) {
     return std::isfinite(s) && s >= 0 && std::isfinite(e["dx"].get<double>()) && std::isfinite(e["dy"].get<double>());
 }
 
+std::string InputScript::Malformed(const nlohmann::json& e) {
+    auto finiteNonNegative = [](const nlohmann::json& v) {
+        return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0;
+    };
+    if (e.contains("wait")) {
+        if (!e.contains("tap")) return "\"wait\" belongs to a tap";
+        if (!finiteNonNegative(e["wait"])) return "\"wait\" needs a number of seconds (0 or more)";
+    }
+    if (e.contains("tap") && !e["tap"].is_string()) return "a tap needs a string \"tap\"";
+    if (e.contains("type") && (!e["type"].is_string() || !e.contains("text") || !e["text"].is_string()))
+        return "a typed text needs strings \"type\" (the field) and \"text\"";
+    if (e.contains("network")) {
+        const auto& n = e["network"];
+        if (!n.is_string() || (n != "offline" && n != "online" && n != "auto"))
+            return "\"network\" is \"offline\", \"online\" or \"auto\"";
+    }
+    return {};
+}
+
 void InputScript::Pump(double now) {
     _now = now;
     PumpDrags(now);
+    PumpWaitingTaps(now);
     while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++].event);
 }
 
@@ -95,6 +123,43 @@ void InputScript::PumpDrags(double now) {
     }
 }
 
+// A waiting tap watches its object each frame; it goes when the object has been active
+// long enough, and starts counting again when the object goes away.
+void InputScript::PumpWaitingTaps(double now) {
+    for (size_t i = 0; i < _waiting.size();) {
+        WaitingTap& w = _waiting[i];
+        GameObject* g = GameObject::Find(w.name);
+        // A button counts once it takes taps (a group fading in does not yet).
+        auto* selectable = g ? g->GetComponent<Selectable>() : nullptr;
+        const bool active = g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
+                            (!selectable || selectable->IsInteractable());
+        if (!active) {
+            w.activeSince = -1;
+            ++i;
+            continue;
+        }
+        if (w.activeSince < 0) w.activeSince = now;
+        if (now - w.activeSince + 1e-9 >= w.wait) {
+            TapObject(w.name);
+            _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void InputScript::TapObject(const std::string& name) {
+    GameObject* g = GameObject::Find(name);
+    auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        Log::Warning("[InputScript] no active interface object named " + name + " to tap");
+        return;
+    }
+    Vector2 p = RectTransformUtility::ScreenCenter(rect);
+    Input::InjectPointerDown(p);
+    Input::InjectPointerUp(p);
+}
+
 void InputScript::Install() {
     if (!_hook) _hook = FrameLoop::AddHook(FramePhase::Input, [this] { Pump(FrameLoop::realtime()); });
 }
@@ -108,17 +173,27 @@ void InputScript::Apply(const nlohmann::json& e) {
         Input::SetAxisOverride(e["axis"].get<std::string>(), e.value("value", 0.f));
     } else if (e.contains("clear")) {
         Input::ClearAxisOverride(e["clear"].get<std::string>());
+    } else if (e.contains("tap") && e.contains("wait")) {
+        _waiting.push_back({e["tap"].get<std::string>(), e["wait"].get<double>(), -1});
+        PumpWaitingTaps(_now);
     } else if (e.contains("tap")) {
-        const std::string name = e["tap"].get<std::string>();
+        TapObject(e["tap"].get<std::string>());
+    } else if (e.contains("type")) {
+        const std::string name = e["type"].get<std::string>();
         GameObject* g = GameObject::Find(name);
-        auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
-        if (!rect) {
-            Log::Warning("[InputScript] no active interface object named " + name + " to tap");
+        auto* field = g ? g->GetComponent<InputField>() : nullptr;
+        if (!field) {
+            Log::Warning("[InputScript] no active input field named " + name + " to type into");
             return;
         }
-        Vector2 p = RectTransformUtility::ScreenCenter(rect);
-        Input::InjectPointerDown(p);
-        Input::InjectPointerUp(p);
+        field->ActivateInputField();
+        field->set_text(e["text"].get<std::string>());
+        field->DeactivateInputField();
+    } else if (e.contains("network")) {
+        const std::string n = e["network"].get<std::string>();
+        if (n == "offline") Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+        else if (n == "online") Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        else Network::SetReachabilityOverride(std::nullopt);
     } else if (e.contains("drag")) {
         const std::string name = e["drag"].get<std::string>();
         GameObject* g = GameObject::Find(name);

@@ -7,9 +7,15 @@
 //               {"at": 5.0, "tap": "PlayButton"},
 //               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
 //               {"at": 7.0, "key": "Space", "down": true},
-//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3}]}
+//               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3},
+//               {"at": 9.0, "tap": "ContinueButton", "wait": 1.0},
+//               {"at": 10.0, "type": "PseudoField", "text": "Zed"},
+//               {"at": 11.0, "network": "offline"}]}
 // A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
-// and releases there.
+// and releases there. A tap with "wait" taps once the object has been active (and, for a
+// button, interactable) for that many seconds (from "at" on, however long it takes to appear). "type" sets the text of
+// the named input field and ends its edit. "network" forces the device offline or online,
+// or gives it back to its interfaces ("auto").
 #include <string>
 #include <vector>
 
@@ -41,6 +47,16 @@ private:
     };
     void Apply(const nlohmann::json& e);
     static bool ValidDrag(const nlohmann::json& e);
+    // The reason an event of a kind this reader checks is malformed, or empty.
+    static std::string Malformed(const nlohmann::json& e);
+    struct WaitingTap {
+        std::string name;
+        double wait = 0;
+        double activeSince = -1;  // -1: not seen active yet
+    };
+    void PumpWaitingTaps(double now);
+    static void TapObject(const std::string& name);
+    std::vector<WaitingTap> _waiting;
     struct Drag {
         double start = 0, seconds = 0;
         engine::Vector2 from{0}, by{0};

@@ -17,6 +17,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "kit/Kit.h"
+#include "game/home/HomeReport.h"
 #include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
 #include "engine/render/Windowed.h"
@@ -91,8 +92,9 @@ int main(int argc, char** argv) {
     if (o.reportPath == "-") Log::SetConsoleLevel(LogLevel::Warning);
 
     content::RegisterBuildList();
-    // --mode starts a match from the home scene; --autopilot lets a bot brain steer the user.
+    // --mode starts a match through the home's launch; --autopilot lets a bot brain steer the user.
     ModeLauncher::Configure(o.mode, o.autopilot);
+    HomeReport::AddReportSections();
     SceneManager::LoadScene(0);
     vorlapp::InputScript script;
     if (!o.inputPath.empty()) {

@@ -3,6 +3,7 @@
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
+#include "content/scenes/SkinBanner.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -410,6 +411,7 @@ void BuildGameTimer(Scene&) {
     BuildCountdown(ui, c);
     BuildDeath(ui, c);
     BuildGameOver(ui, c);
+    content::screens::AddSkinBanner(c);
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());

@@ -1,15 +1,13 @@
-// The boot scene (build index 0) and the home scene (build index 1).
+// The boot scene (build index 0): the tuning loader, the mode and map registries and the
+// offline gate.
 #include "content/BuildList.h"
+#include "content/scenes/OfflinePopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
 #include "game/foundation/ABTestLoader.h"
-#include "game/foundation/App.h"
-#include "game/foundation/PreloadCheck.h"
-#include "game/foundation/RankManager.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/MapManager.h"
-#include "game/ui/HomeLoadingPanel.h"
 
 namespace {
 
@@ -35,18 +33,10 @@ void BuildBoot(engine::Scene&) {
     for (auto& m : MapParameters::LoadList(content::ContentDir() + "/data/maps.json", LoadSprite))
         maps->references.maps.push_back(m);
     if (!maps->references.maps.empty()) maps->references.defaultMap = maps->references.maps.front();
-}
 
-void BuildHome(engine::Scene&) {
-    // First, so that a home scene opened on its own goes to the boot scene.
-    GameObject::Create("PreloadCheck")->AddComponent<PreloadCheck>();
-    GameObject::Create("App")->AddComponent<App>();
-    auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
-    rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", LoadSprite);
-    GameObject::Create("HomeLoadingPanel")->AddComponent<HomeLoadingPanel>();
+    content::screens::AddFlightModeController();
 }
 
 content::SceneEntry boot(0, "ABTestLoader", BuildBoot);
-content::SceneEntry home(1, "Home", BuildHome);
 
 }  // namespace
