@@ -32,7 +32,8 @@ endfunction()
 # vorl_test(<name> SOURCES ... LIBS ...) adds a GoogleTest executable whose cases are
 # registered with ctest one by one.
 function(vorl_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  # SERIAL: the test runs alone (windowed runs in real time must not share the machine).
+  cmake_parse_arguments(T "SERIAL" "" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -41,7 +42,11 @@ function(vorl_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE VORL_SOURCE_DIR="${PROJECT_SOURCE_DIR}" VORL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   vorl_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(T_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()
 
 function(vorl_bench name)

@@ -28,6 +28,7 @@ struct State {
     std::vector<Delayed> delayed;
     bool banner = false, crossPromo = false;
     int hook = 0;
+    size_t scriptedRewarded = 0, scriptedInterstitials = 0;  // answers of the settings' scripts used so far
 };
 State& S() {
     static State* s = new State();
@@ -138,6 +139,7 @@ void Kit::Reset() {
     s.windowed.reset();
     s.delayed.clear();
     s.banner = s.crossPromo = false;
+    s.scriptedRewarded = s.scriptedInterstitials = 0;
 }
 
 void Kit::Step() {
@@ -231,13 +233,30 @@ void Kit::GameFinished(bool completed, float score, const std::string& level, co
                                      {"properties", ToJson(properties)}});
 }
 
+namespace {
+size_t& ScriptUsed(AdFormat format) {
+    return format == AdFormat::RewardedVideo ? S().scriptedRewarded : S().scriptedInterstitials;
+}
+// The next scripted answer of the format, if the script has one left.
+const ScriptedAd* NextScripted(AdFormat format) {
+    const AdFormatSettings& f = format == AdFormat::RewardedVideo ? S().settings.rewardedVideo : S().settings.interstitial;
+    const size_t used = ScriptUsed(format);
+    return used < f.script.size() ? &f.script[used] : nullptr;
+}
+bool Available(AdFormat format, const std::string& placement) {
+    const AdFormatSettings& f = format == AdFormat::RewardedVideo ? S().settings.rewardedVideo : S().settings.interstitial;
+    const ScriptedAd* next = NextScripted(format);
+    return (next ? next->available : f.For(placement).available) && !Presenter().showing();
+}
+}  // namespace
+
 bool Kit::IsRewardedVideoAvailable(const std::string& placement) {
     EnsureStarted();
-    return S().settings.rewardedVideo.For(placement).available && !Presenter().showing();
+    return Available(AdFormat::RewardedVideo, placement);
 }
 bool Kit::IsInterstitialAvailable(const std::string& placement) {
     EnsureStarted();
-    return S().settings.interstitial.For(placement).available && !Presenter().showing();
+    return Available(AdFormat::Interstitial, placement);
 }
 bool Kit::IsBannerAvailable() {
     EnsureStarted();
@@ -251,8 +270,15 @@ void ShowAd(AdFormat format, const std::string& placement, std::function<void(Ad
     const AdFormatSettings& f = format == AdFormat::RewardedVideo ? s.settings.rewardedVideo : s.settings.interstitial;
     AdRequest req{format, placement, f.For(placement), s.settings.windowedVideoSeconds};
     AdPresenter& presenter = Presenter();
+    const ScriptedAd* scripted = NextScripted(format);
+    if (scripted) {
+        req.settings.available = scripted->available;
+        req.settings.outcome = scripted->outcome;
+        ++ScriptUsed(format);
+    }
     bool available = req.settings.available && !presenter.showing();
     nlohmann::ordered_json e{{"format", AdFormatName(format)}, {"placement", placement}, {"available", available}};
+    if (scripted) e["scripted"] = true;
     for (auto it = extra.begin(); it != extra.end(); ++it) e[it.key()] = it.value();
     s.journal.Add("adRequest", e);
     auto finish = [format, placement, done = std::move(done)](AdOutcome o, bool shown) {

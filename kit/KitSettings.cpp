@@ -61,6 +61,21 @@ struct Reader {
             return;
         }
         if (j.contains("default")) Placement(j["default"], std::string(key) + ".default", f.defaults);
+        if (j.contains("script")) {
+            const auto& list = j["script"];
+            if (!list.is_array()) {
+                Bad(std::string(key) + ".script", "a list of answers", list);
+            } else {
+                for (const auto& v : list) {
+                    const std::string a = v.is_string() ? v.get<std::string>() : "";
+                    if (a == "completed") f.script.push_back({true, AdOutcome::Completed});
+                    else if (a == "closedEarly" || a == "skipped") f.script.push_back({true, AdOutcome::Skipped});
+                    else if (a == "failed") f.script.push_back({true, AdOutcome::Failed});
+                    else if (a == "none") f.script.push_back({false, AdOutcome::Failed});
+                    else Bad(std::string(key) + ".script[]", "\"completed\", \"closedEarly\", \"failed\" or \"none\"", v);
+                }
+            }
+        }
         if (j.contains("placements")) {
             if (!j["placements"].is_object()) {
                 Bad(std::string(key) + ".placements", "an object", j["placements"]);

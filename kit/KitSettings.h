@@ -10,16 +10,23 @@
 //     "gamesPlayed": 3, "appLaunches": 5, // optional: start the persistent counters here
 //     "rewardedVideo": { "default": { "available": true, "outcome": "completed", "latencySeconds": 0.5 },
 //                        "placements": { "double_gold": { "outcome": "skipped" } },
+//                        "script": ["completed", "closedEarly", "none"],
 //                        "windowedSeconds": 5 },
 //     "interstitial": { "default": { ... }, "placements": { ... } },
 //     "banner": { "available": true, "height": 50 },
 //     "consentApplies": false
 //   }
 //
+// A "script" lists the answers of the next shows of that format in turn, whatever their
+// placement: "completed", "closedEarly" (or "skipped"), "failed", or "none" (no ad ready:
+// the availability check says no and the show fails). Once it is used up the placement
+// settings answer again.
+//
 // Every key is optional; a bad value is logged and its default kept.
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,8 +41,14 @@ struct AdPlacementSettings {
     double latencySeconds = 0.5;  // engine (unscaled) seconds until the outcome, headless
 };
 
+struct ScriptedAd {
+    bool available = true;
+    AdOutcome outcome = AdOutcome::Completed;
+};
+
 struct AdFormatSettings {
     AdPlacementSettings defaults;
+    std::vector<ScriptedAd> script;
     std::map<std::string, AdPlacementSettings> placements;  // a placement not listed takes the defaults
     const AdPlacementSettings& For(const std::string& placement) const;
 };

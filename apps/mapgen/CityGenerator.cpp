@@ -172,7 +172,9 @@ void PlaceInterior(Region& region, double cx, double cz, double half, BlockKind 
         double q = inner * 0.5;
         for (int i = 0; i < 4; ++i) {
             double x = cx + ((i % 2) ? q : -q), z = cz + ((i / 2) ? q : -q);
-            if (type == BlockKind::Downtown || rng.Chance(0.2))
+            // Towers downtown and in half of the commercial quadrants: the largest
+            // vorls need several of them within reach to grow past level 16.
+            if (type == BlockKind::Downtown || rng.Chance(0.4))
                 region.Place(Kind::Tower, x, z, 90 * rng.Int(0, 3), rng);
             else
                 region.Place(Kind::Shop, x, z, 90 * rng.Int(0, 3), rng);
@@ -187,7 +189,10 @@ void PlaceInterior(Region& region, double cx, double cz, double half, BlockKind 
         for (int i = 0; i < 9; ++i) {
             if (rng.Chance(0.2)) continue;
             double x = cx - inner + cell * (i % 3 + 0.5), z = cz - inner + cell * (i / 3 + 0.5);
-            region.Place(Kind::House, x, z, 90 * rng.Int(0, 3), rng);
+            // a shop on the middle plot of half the blocks, so that vorls past level 12
+            // find food away from the middle of the city
+            const bool shop = i == 4 && rng.Chance(0.5);
+            region.Place(shop ? Kind::Shop : Kind::House, x, z, 90 * rng.Int(0, 3), rng);
         }
         scatter(Kind::Tree, 14);
         scatter(Kind::Car, 4);

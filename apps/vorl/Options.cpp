@@ -7,7 +7,7 @@ namespace vorlapp {
 
 const char* Usage() {
     return "usage: vorl [--headless] [--seconds N] [--seed N] [--data-dir DIR] [--report FILE|-] "
-           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--autopilot]";
+           "[--screenshot FILE] [--kit FILE] [--input FILE] [--mode ID] [--autopilot] [--liveops FILE]";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -46,7 +46,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 o.seedSet = true;
             }
         } else if (a == "--data-dir" || a == "--report" || a == "--screenshot" || a == "--kit" || a == "--input" ||
-                   a == "--mode") {
+                   a == "--mode" || a == "--liveops") {
             auto v = value(a.c_str());
             if (!v) return std::nullopt;
             if (a == "--data-dir") o.dataDir = *v;
@@ -54,6 +54,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             else if (a == "--screenshot") o.screenshotPath = *v;
             else if (a == "--kit") o.kitPath = *v;
             else if (a == "--input") o.inputPath = *v;
+            else if (a == "--liveops") o.liveopsPath = *v;
             else o.mode = *v;
         } else {
             error = "unknown flag '" + a + "'";

@@ -16,6 +16,7 @@ struct Options {
     std::string kitPath;
     std::string inputPath;
     std::string mode;
+    std::string liveopsPath;  // live-operations settings replacing fields of the shipped ones
     bool autopilot = false;
 };
 

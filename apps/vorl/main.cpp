@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "game/Config/SettingsResources.h"
 #include "kit/Kit.h"
 #include "game/home/HomeReport.h"
 #include "game/match/modes/ModeLauncher.h"
@@ -84,6 +85,13 @@ int main(int argc, char** argv) {
     Application::set_dataPath(content::ContentDir());
     Application::set_streamingAssetsPath(content::ContentDir() + "/StreamingAssets");
     Application::set_persistentDataPath(o.dataDir.empty() ? DefaultDataDir() : o.dataDir);
+    if (!o.liveopsPath.empty()) {
+        std::string why;
+        if (!Quobix::Config::SettingsResources::LoadOverridesFile(o.liveopsPath, why)) {
+            std::fprintf(stderr, "vorl: --liveops: %s\n", why.c_str());
+            return 2;
+        }
+    }
     Files::MakeDirectories(Application::persistentDataPath());
     PlayerPrefs::Open(Application::persistentDataPath());
     kit::Kit::Configure(o.kitPath.empty() ? content::ContentDir() + "/kit/KitSettings.json" : o.kitPath);

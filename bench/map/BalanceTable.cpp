@@ -2,7 +2,9 @@
 // autopilot) and prints, for each bot level and for the autopilot user, the mean final
 // level and points:
 //   vorl_balance [--matches N] [--jobs J] [--game PATH] [--work DIR]
-// Harder bot levels should end larger than easier ones.
+// Harder bot levels should end larger than easier ones. Below the table: in how many
+// matches the largest vorl passed level 16, the swallows credited at a shaft's bottom,
+// late and never, and how many matches swallowed objects of each required size.
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -26,7 +28,13 @@ struct Tally {
 // The order of the table: easiest first.
 const char* ORDER[] = {"BotTimerEasy", "BotTimerMedium", "BotTimerHard", "BotTimerExtreme", "BotTimerEvent", "user (autopilot)"};
 
-bool ReadMatch(const std::string& path, std::map<std::string, Tally>& table, std::string& error) {
+struct Totals {
+    int pastSixteen = 0;  // matches whose largest vorl ended above level 16
+    long swallowed = 0, late = 0, lost = 0;
+    std::vector<int> matchesBySize = std::vector<int>(21, 0);  // matches that swallowed each size
+};
+
+bool ReadMatch(const std::string& path, std::map<std::string, Tally>& table, Totals& totals, std::string& error) {
     std::ifstream f(path);
     if (!f) return error = "no report " + path, false;
     nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
@@ -34,6 +42,18 @@ bool ReadMatch(const std::string& path, std::map<std::string, Tally>& table, std
         return error = "no finished match in " + path, false;
     const auto& m = j["matches"][0];
     if (!m.contains("players") || !m["players"].is_array()) return error = "no players in " + path, false;
+    int largest = 0;
+    for (const auto& p : m["players"]) largest = std::max(largest, p.value("level", 1));
+    if (largest > 16) ++totals.pastSixteen;
+    if (m.contains("swallows") && m["swallows"].is_object()) {
+        const auto& sw = m["swallows"];
+        totals.swallowed += sw.value("swallowed", 0);
+        totals.late += sw.value("creditedLate", 0);
+        totals.lost += sw.value("lost", 0);
+        if (sw.contains("bySize") && sw["bySize"].is_array())
+            for (size_t i = 0; i < sw["bySize"].size() && i < totals.matchesBySize.size(); ++i)
+                if (sw["bySize"][i].is_number_integer() && sw["bySize"][i].get<int>() > 0) ++totals.matchesBySize[i];
+    }
     for (const auto& p : m["players"]) {
         const bool bot = p.value("bot", false);
         std::string key = bot && p["botLevel"].is_string() ? p["botLevel"].get<std::string>() : "user (autopilot)";
@@ -81,10 +101,11 @@ int main(int argc, char** argv) {
     }
 
     std::map<std::string, Tally> table;
+    Totals totals;
     int read = 0;
     for (int seed = 1; seed <= matches; ++seed) {
         std::string error;
-        if (ReadMatch(work + "/" + std::to_string(seed) + ".json", table, error)) ++read;
+        if (ReadMatch(work + "/" + std::to_string(seed) + ".json", table, totals, error)) ++read;
         else std::fprintf(stderr, "[vorl_balance] seed %d: %s\n", seed, error.c_str());
     }
     std::printf("Balance over %d seeded headless timed matches (City, user on autopilot)\n", read);
@@ -95,5 +116,12 @@ int main(int argc, char** argv) {
         const Tally& t = it->second;
         std::printf("%-18s %8d %12.2f %12.1f %10d\n", key, t.players, t.levels / t.players, t.points / t.players, t.maxLevel);
     }
+    std::printf("largest vorl past level 16 in %d of %d matches\n", totals.pastSixteen, read);
+    std::printf("swallows: %ld credited at a shaft's bottom, %ld credited late, %ld lost\n", totals.swallowed,
+                totals.late, totals.lost);
+    std::printf("matches that swallowed each required size:\n");
+    for (size_t size = 1; size < totals.matchesBySize.size(); ++size)
+        std::printf("%s%zu:%d", size == 1 ? "  " : "  ", size, totals.matchesBySize[size]);
+    std::printf("\n");
     return read == matches ? 0 : 1;
 }

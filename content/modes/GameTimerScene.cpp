@@ -3,6 +3,7 @@
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
+#include "content/modes/ModeScreens.h"
 #include "content/scenes/SkinBanner.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
@@ -33,9 +34,9 @@
 #include "game/match/UIRemainingTime.h"
 #include "game/match/UITimer.h"
 #include "game/match/UITutorial.h"
-#include "game/match/modes/GameManager.h"
-#include "game/match/modes/UIGameOverTimer.h"
-#include "game/match/modes/UIManager.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 #include "game/ui/QixPressable.h"
 
 using namespace engine;
@@ -107,7 +108,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vect
 void BuildLoading(UILoading* loading, Transform* canvas) {
     GameObject* root = Fill("Loading", canvas);
     loading->loadingObject = root;
-    loading->loadingBackgroundImage = Box(root, Color(0.18f, 0.2f, 0.3f, 1));
+    // An opaque backdrop: the map's picture has see-through parts, and the city being
+    // built must not show through them.
+    Box(root, Color(0.18f, 0.2f, 0.3f, 1));
+    loading->loadingBackgroundImage = Box(Fill("LoadingImage", root->transform()), Color(0.26f, 0.29f, 0.42f, 1));
     GameObject* bar = Node("LoadingBar", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {400, 24});
     Box(bar, Color(0, 0, 0, 0.5f), Sprite::RoundedRect());
     GameObject* fill = Fill("Fill", bar->transform());
@@ -120,9 +124,11 @@ void BuildLoading(UILoading* loading, Transform* canvas) {
                                  "", 22, Color::white());
     loading->modeTitleText = Label(Node("ModeTitle", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {480, 60}),
                                    "", 48, ACCENT);
+    // Wrapped within the screen's width: a long description ran off both edges.
     loading->modeDescriptionText = Label(
-        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -60}, {480, 60}), "", 24,
+        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -80}, {460, 90}), "", 24,
         Color::white());
+    loading->modeDescriptionText->set_horizontalOverflow(HorizontalWrapMode::Wrap);
     Text* tips = Label(Node("Tips", root->transform(), {0.5f, 0.1f}, {0.5f, 0.1f}, {0, 0}, {480, 60}), "", 20,
                        Color(0.85f, 0.85f, 0.9f, 1));
     tips->set_horizontalOverflow(HorizontalWrapMode::Wrap);
@@ -221,6 +227,8 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     GameObject* indicatorsObj = Fill("Indicators", r);
     auto* indicators = indicatorsObj->AddComponent<UIIndicatorManager>();
     indicators->indicatorTemplate = Prefab{"Indicator", [](Transform* parent) { return IndicatorBuild(parent); }};
+    for (GameObject* clear : {timerObj, kills, rankingObj})
+        indicators->keepClear.emplace_back(clear->GetComponent<RectTransform>());
     ui->references.indicators = indicators;
 
     GameObject* frenzy = Node("FrenzyPanel", r, {0, 1}, {0, 1}, {20, -70}, {200, 60}, {0, 1});
@@ -289,15 +297,21 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     GameObject* root = Fill("GameOver", canvas);
     auto* board = root->AddComponent<UIGameOverTimer>();
     board->background = Box(root, Color(0, 0, 0, 0));
-    board->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 52,
+    // Sized so that the longest title ("swallowed") fits the portrait screen.
+    board->title = Label(Node("Title", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 130}, {500, 70}), "", 42,
                          ACCENT);
     for (int i = 0; i < LEADERBOARD_ROWS; ++i) {
         GameObject* row = Node("Row" + std::to_string(i), root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
                                {0, 50.f - 52.f * i}, {480, 46});
         UIGameOverTimer::GameOverRank r;
         r.canvasGroup = row->AddComponent<CanvasGroup>();
+        // A dark plate under every row, so names in dark skin colours (lightened to read)
+        // stand out over the city; the user's row is framed in the accent colour.
         GameObject* local = Fill("LocalBackground", row->transform());
-        Box(local, Color(1, 1, 1, 0.2f), Sprite::RoundedRect());
+        local->GetComponent<RectTransform>()->set_offsetMin({-5, -5});
+        local->GetComponent<RectTransform>()->set_offsetMax({5, 5});
+        Box(local, ACCENT, Sprite::RoundedRect());
+        Box(Fill("Plate", row->transform()), Color(0.06f, 0.07f, 0.11f, 0.92f), Sprite::RoundedRect());
         r.localPlayerBackground = local;
         Label(Node("Place", row->transform(), {0, 0.5f}, {0, 0.5f}, {30, 0}, {40, 40}), std::to_string(i + 1), 26,
               Color::white());
@@ -384,7 +398,8 @@ void BuildGameTimer(Scene&) {
     light->transform()->set_eulerAngles({50, -30, 0});
 
     auto* see = GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
-    auto glass = Material::Create("Transparent", Color(0.8f, 0.9f, 1.f, 0.3f));
+    // Faint and unlit: a lit pale twin washed out whatever stood behind it.
+    auto glass = Material::Create("Unlit/Transparent", Color(0.55f, 0.65f, 0.8f, 0.16f));
     glass->name = "See-through";
     see->references.transparentMaterial = glass;
 
@@ -415,6 +430,12 @@ void BuildGameTimer(Scene&) {
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());
+
+    // Half time and the extra-time offer, shared with the speed run.
+    Text* halfTimeCount = nullptr;
+    ui->references.HalfTime = content::modes::BuildHalfTime(ui, c, &halfTimeCount);
+    ui->references.HalfTimeText = halfTimeCount;
+    content::modes::BuildExtraTime(ui, c);
 
     GameObject* black = Fill("BlackScreen", c);
     Box(black, Color::black());

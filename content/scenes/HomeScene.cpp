@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/foundation/App.h"
+#include "game/foundation/Features.h"
 #include "game/foundation/PreloadCheck.h"
 #include "game/foundation/RankManager.h"
 #include "game/home/HomeLevel.h"
@@ -40,6 +41,8 @@ using namespace content::screens;
 
 namespace {
 
+// The kit cohort that tests the start-bigger offer on the home screen.
+constexpr const char* START_BIGGER_COHORT = "start_bigger";
 constexpr float CARD_WIDTH = 300;
 constexpr float SKIN_CARD_WIDTH = 220;
 const Color DIM{0, 0, 0, 0};
@@ -437,6 +440,12 @@ void BuildHome(Scene&) {
     Label(Node("Text", loadingObj->transform(), {0.5f, 0.5f}, {0, 0}, {400, 60}), T("TXT_LOADING"), 32, Color::white());
     auto* loading = loadingObj->AddComponent<HomeLoadingPanel>();
     loading->canvasGroup = loadingObj->AddComponent<CanvasGroup>();
+
+    // A/B features: the start-bigger offer for the players of its cohort.
+    GameObject* features = GameObject::Create("FeatureManager");
+    GameObject* startBig = GameObject::Create("StartBigRVFeature", features->transform());
+    startBig->AddComponent<StartBigRVFeature>()->ABGroup = START_BIGGER_COHORT;
+    features->AddComponent<FeatureManager>();
 }
 
 content::SceneEntry home(1, "Home", BuildHome);

@@ -1,11 +1,14 @@
-// The boot scene (build index 0): the tuning loader, the mode and map registries and the
-// offline gate.
+// The boot scene (build index 0): the tuning loader, the facades, the mode and map
+// registries and the offline gate.
 #include "content/BuildList.h"
 #include "content/scenes/OfflinePopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
+#include "game/Config/LiveOps.h"
 #include "game/foundation/ABTestLoader.h"
+#include "game/foundation/AdManager.h"
+#include "game/foundation/AnalyticsController.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/MapManager.h"
 
@@ -22,7 +25,17 @@ void BuildBoot(engine::Scene&) {
     if (engine::Localization::languages().empty())
         engine::Localization::LoadFolder(content::ContentDir() + "/localization");
 
+    // The live operations stand behind the start-up chain's links from the first scene on.
+    Quobix::Config::LiveOps::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
+
+    // The analytics and ad facades serve every later scene: the boot scene runs once.
+    GameObject* analytics = GameObject::Create("AnalyticsController");
+    GameObject::DontDestroyOnLoad(analytics);
+    analytics->AddComponent<AnalyticsController>();
+    GameObject* ads = GameObject::Create("AdManager");
+    GameObject::DontDestroyOnLoad(ads);
+    ads->AddComponent<AdManager>();
 
     auto* modes = GameObject::Create("GameModeManager")->AddComponent<GameModeManager>();
     for (auto& m : GameModeParameters::LoadList(content::ContentDir() + "/data/modes.json", LoadSprite))

@@ -76,6 +76,7 @@ void App::TryInitConfig() {
 
 void App::InitializeConfig() {
     if (!LiveOpsOn()) return;
+    _configChain = ChainState::Running;
     auto& config = Links::ConfigManager();
     Listen(&config, this, &App::OnConfigManagerInit, &App::OnConfigManagerError);
     config.Init();
@@ -132,6 +133,7 @@ void App::OnConfigModelManagerError(std::string error) {
 
 void App::ProcessConfigBootstrapComplete() {
     if (!LiveOpsOn()) return;
+    _configChain = ChainState::Done;
     if (HomeLoadingPanel* panel = HomeLoadingPanel::Instance()) panel->Hide();
     Links::HomeManager->ProcessSpinMenuButton();
 }

@@ -25,6 +25,9 @@ public:
     static inline engine::Singleton<App> Instance;
     // The player cohort reported by the game-services kit is "liveops0".
     static bool IsLiveops0Cohort();
+    // Where the configuration chain stands this run (the run report shows it).
+    enum class ChainState { Off, Running, Done };
+    static ChainState ConfigChainState() { return _configChain; }
 
     ABTests AbTests;
     DebugMode DebugParameters;
@@ -63,4 +66,5 @@ private:
     void UnsubscribeNewsfeed();
 
     int _eventConsecutivePlays = 0;
+    static inline ChainState _configChain = ChainState::Off;
 };

@@ -28,17 +28,22 @@ std::vector<uint8_t> CompressionUtils::Compress(const std::string& str) {
 }
 
 std::optional<std::string> CompressionUtils::Uncompress(const std::vector<uint8_t>& bytes) {
+    return Uncompress(bytes, MAX_EXPANDED_SIZE);
+}
+
+std::optional<std::string> CompressionUtils::Uncompress(const std::vector<uint8_t>& bytes, size_t maxExpandedSize) {
+    const size_t limit = std::min(maxExpandedSize, MAX_EXPANDED_SIZE);
     if (bytes.empty()) {
         engine::Log::Error("[CompressionUtils.Uncompress] empty stream");
         return std::nullopt;
     }
-    if (bytes.size() > MAX_EXPANDED_SIZE) {
+    if (bytes.size() > limit) {
         engine::Log::Error("[CompressionUtils.Uncompress] stream too large");
         return std::nullopt;
     }
     size_t capacity = std::max<size_t>(bytes.size() * 4, 4096);
     for (;;) {
-        capacity = std::min(capacity, MAX_EXPANDED_SIZE);
+        capacity = std::min(capacity, limit);
         std::string out(capacity, '\0');
         errno = 0;
         unsigned n = lzf_decompress(bytes.data(), static_cast<unsigned>(bytes.size()), out.data(),
@@ -51,7 +56,7 @@ std::optional<std::string> CompressionUtils::Uncompress(const std::vector<uint8_
             engine::Log::Error("[CompressionUtils.Uncompress] the data is not a valid LZF stream");
             return std::nullopt;
         }
-        if (capacity >= MAX_EXPANDED_SIZE) {
+        if (capacity >= limit) {
             engine::Log::Error("[CompressionUtils.Uncompress] the stream expands beyond the size limit");
             return std::nullopt;
         }

@@ -18,6 +18,8 @@ public:
     // The expanded text, or nothing (logged) when the bytes are not an LZF stream,
     // are empty, or expand beyond MAX_EXPANDED_SIZE. Callers treat nothing as a failed load.
     static std::optional<std::string> Uncompress(const std::vector<uint8_t>& bytes);
+    // The same with a smaller limit of its own (a downloaded document's cap).
+    static std::optional<std::string> Uncompress(const std::vector<uint8_t>& bytes, size_t maxExpandedSize);
 };
 
 }  // namespace Quobix::Util

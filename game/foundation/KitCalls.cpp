@@ -59,6 +59,7 @@ public:
     }
     void RewardedVideoButtonShown(const std::string& placement) override { kit::Kit::RewardedVideoButtonShown(placement); }
     int GameCount() override { return kit::Kit::gamesPlayed(); }
+    int AppLaunchCount() override { return kit::Kit::appLaunches(); }
     void RequestGdprApplicability(std::function<void(bool)> cb) override {
         kit::Kit::RequestConsentApplicability(std::move(cb));
     }
@@ -104,6 +105,7 @@ void GameStarted(const std::string& level) { Current().GameStarted(level); }
 void GameFinished(bool completed, float score, const std::string& level, const Properties& properties) { Current().GameFinished(completed, score, level, properties); }
 void RewardedVideoButtonShown(const std::string& placement) { Current().RewardedVideoButtonShown(placement); }
 int GameCount() { return Current().GameCount(); }
+int AppLaunchCount() { return Current().AppLaunchCount(); }
 void RequestGdprApplicability(std::function<void(bool)> callback) { Current().RequestGdprApplicability(std::move(callback)); }
 void ShowGdprSettings(std::function<void()> onClose) { Current().ShowGdprSettings(std::move(onClose)); }
 void ShowGdprBanner() { Current().ShowGdprBanner(); }

@@ -31,6 +31,7 @@ void GameStarted(const std::string& level);
 void GameFinished(bool completed, float score, const std::string& level, const Properties& properties);
 void RewardedVideoButtonShown(const std::string& placement);
 int GameCount();
+int AppLaunchCount();
 
 // Ads, consent, cross-promotion and rater.
 void RequestGdprApplicability(std::function<void(bool)> callback);
@@ -64,6 +65,7 @@ public:
     virtual void GameFinished(bool completed, float score, const std::string& level, const Properties& properties) {}
     virtual void RewardedVideoButtonShown(const std::string& placement) {}
     virtual int GameCount() { return 0; }
+    virtual int AppLaunchCount() { return 0; }
     virtual void RequestGdprApplicability(std::function<void(bool)> callback) {}
     virtual void ShowGdprSettings(std::function<void()> onClose) {}
     virtual void ShowGdprBanner() {}

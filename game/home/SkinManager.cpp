@@ -23,7 +23,20 @@ std::string TemplateName(const SkinParameters& s) {
 
 }  // namespace
 
-void SkinManager::Awake() { Instance.Set(this); }
+void SkinManager::Awake() {
+    Instance.Set(this);
+    // The match counts one use of the user's skin when it ends.
+    Links::RegisterUserSkinUse.Set([] {
+        SkinManager* skins = Instance.get();
+        App* app = App::Instance();
+        if (skins && app) skins->RegisterSkinUse(app->currentSkinIndex);
+    });
+}
+
+void SkinManager::OnDestroy() {
+    Instance.Clear(this);
+    if (!Instance) Links::RegisterUserSkinUse.Reset();
+}
 
 void SkinManager::Start() {
     if (!Tuning::Get<CurrencyConfig>().UseCurrency) return;

@@ -25,7 +25,7 @@ public:
     std::vector<std::shared_ptr<SkinParameters>> Skins;
 
     void Awake() override;
-    void OnDestroy() override { Instance.Clear(this); }
+    void OnDestroy() override;
     // Currency variant: unlocks every skin whose price the total has strictly passed.
     void Start() override;
 

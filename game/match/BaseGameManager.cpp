@@ -120,6 +120,18 @@ void BaseGameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
         _massCollected += Tuning::Get<CurrencyConfig>().sizeMultiplier * static_cast<double>(fo->Points());
 }
 
+void BaseGameManager::CountSwallow(int sizeRequired, bool atBottom, bool credited) {
+    if (_hasGameEnded) return;
+    if (!credited) {
+        ++_swallows.lost;
+        return;
+    }
+    if (atBottom) ++_swallows.swallowed;
+    else ++_swallows.creditedLate;
+    const int size = engine::Mathf::Clamp(sizeRequired, 0, static_cast<int>(_swallows.bySize.size()) - 1);
+    ++_swallows.bySize[static_cast<size_t>(size)];
+}
+
 void BaseGameManager::RewardAds(bool complete) {
     if (!complete) return;
     RankManager* ranks = RankManager::Instance();

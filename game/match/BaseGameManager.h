@@ -23,6 +23,16 @@ struct ByInstanceId {
 };
 using FallingObjectSet = std::set<FallingObjectBehaviour*, ByInstanceId>;
 
+// How the match's swallows were credited: at the shaft's bottom, later (the object left
+// play another way after falling into a shaft), or not at all. `bySize` counts swallows
+// by the size they required (0..20).
+struct SwallowCounts {
+    int swallowed = 0;
+    int creditedLate = 0;
+    int lost = 0;
+    std::vector<int> bySize = std::vector<int>(21, 0);
+};
+
 class BaseGameManager : public engine::MonoBehaviour {
 public:
     // The manager of the running match; set at creation and kept after its scene is gone.
@@ -58,6 +68,7 @@ public:
     double MassCollected() const { return _massCollected; }
     int KillCount() const { return _killCount; }
     int DeathCount() const { return _deathCount; }
+    const SwallowCounts& Swallows() const { return _swallows; }
 
     void CheckToShowExtraTime();
     std::string GetRandomTips();
@@ -112,4 +123,9 @@ protected:
     int _deathCount = 0;
     int _frenzyKillStreak = 0;
     double _massCollected = 0;
+    SwallowCounts _swallows;
+
+private:
+    // Counted by the behaviours as they report (or fail to report) a swallow.
+    void CountSwallow(int sizeRequired, bool atBottom, bool credited);
 };

@@ -7,6 +7,7 @@
 #include "game/foundation/AdManager.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/match/BaseGameManager.h"
+#include "game/match/modes/BoundedAd.h"
 
 namespace {
 // Real time, so that a paused match can still be left.
@@ -61,7 +62,8 @@ void BaseUIManager::ShowExtraTime(std::function<void(int)> onSecondsAdded) {
 
 void BaseUIManager::WatchFSToHide() {
     engine::Ref<BaseUIManager> self(this);
-    QuobixServiceLocator::ShowFS([self] { if (self) self->HideHalfTime(); }, "half_time");
+    // An interstitial that never answers must not keep the match paused.
+    BoundedAd::ShowInterstitial("half_time", [self] { if (self) self->HideHalfTime(); });
 }
 
 void BaseUIManager::HideHalfTime() {

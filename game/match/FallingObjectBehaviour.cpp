@@ -28,7 +28,17 @@ FallingObject* FallingObjectBehaviour::GetFallingObject() const { return _fallin
 
 void FallingObjectBehaviour::OnTriggerEnter(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag(BOTTOM_TAG)) return;
-    if (Vorl* vorl = other->gameObject()->GetComponentInParent<Vorl>()) _vorlId = vorl->PlayerId();
+    if (Vorl* vorl = other->gameObject()->GetComponentInParent<Vorl>()) OnShaftBottom(vorl->PlayerId());
+}
+
+void FallingObjectBehaviour::OnShaftBottom(int vorlId) {
+    if (_isDestroyed) return;
+    _vorlId = vorlId;
+    // Credited as it passes the bottom: waiting for the destroy trigger lost the objects
+    // that never left it cleanly (stuck, or put back on the ground layer on the way).
+    _creditAtBottom = true;
+    DisableObject();
+    _creditAtBottom = false;
 }
 
 void FallingObjectBehaviour::OnTriggerExit(engine::Collider* other) {
@@ -43,21 +53,27 @@ bool FallingObjectBehaviour::IsValidTarget(int level) const {
     return level >= fo->BotSizeRequired();
 }
 
-void FallingObjectBehaviour::ReportCapture() {
-    if (_gameManager) _gameManager->ProcessCapture(this, _vorlId);
+void FallingObjectBehaviour::ReportCapture(bool atBottom) {
+    if (!_gameManager) return;
+    // Fell into a shaft and left play without passing its bottom: still that vorl's.
+    if (_vorlId == -1 && _fallingInto != -1) _vorlId = _fallingInto;
+    FallingObject* fo = _fallingObject.get();
+    if (_vorlId != -1 || _fallingInto != -1)
+        _gameManager->CountSwallow(fo ? fo->SizeRequired() : 0, atBottom, _gameManager->GetVorl(_vorlId) != nullptr);
+    _gameManager->ProcessCapture(this, _vorlId);
 }
 
 void FallingObjectBehaviour::DoDisableObject() {
     if (_isDestroyed) return;
     _isDestroyed = true;
-    ReportCapture();
+    ReportCapture(_creditAtBottom);
     StartCoroutine(AfterSeconds(DELAY_TO_DESTROY, [this] { DestroyObject(); }));
 }
 
 void FallingObjectBehaviour::DoForceDisableObject() {
     if (_isDestroyed) return;
     _isDestroyed = true;
-    ReportCapture();
+    ReportCapture(false);
     DestroyObject();
 }
 
@@ -71,6 +87,7 @@ void DeactivableFallingObject::Awake() {
 void DeactivableFallingObject::OnEnable() {
     _isDestroyed = false;
     _vorlId = -1;
+    _fallingInto = -1;
     if (!_rigid) _rigid = GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* rb = _rigid.get()) {
         rb->set_velocity(engine::Vec3::zero);
@@ -99,6 +116,7 @@ void RespawnableFallingObject::DestroyObject() {
 
 void RespawnableFallingObject::Respawn() {
     _isDestroyed = false;
+    _fallingInto = -1;
     // Local on purpose: the saved pose was taken on the unrotated map root.
     transform()->set_localPosition(_savedPosition);
     transform()->set_localRotation(_savedRotation);

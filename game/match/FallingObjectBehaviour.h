@@ -27,12 +27,17 @@ public:
     virtual void ForceDisableObject() = 0;
     // The swallow has completed: reports the capture once and removes the object 3 s later.
     virtual void DisableObject() = 0;
+    // The object has passed the shaft's bottom: the swallow is credited in this step.
+    void OnShaftBottom(int vorlId);
 
     void SetGameManager(BaseGameManager* manager);
     void SetFallingObject(FallingObject* fo);
     FallingObject* GetFallingObject() const;
     bool IsDestroyed() const { return _isDestroyed; }
     int VorlId() const { return _vorlId; }
+    // The swallow trigger of this vorl has let the object fall into its shaft.
+    void MarkFallingInto(int vorlId) { _fallingInto = vorlId; }
+    int FallingInto() const { return _fallingInto; }
     bool IsValidTarget(int level) const;
     engine::Transform* GetTargetTransform() const { return _cachedTransform.get(); }
 
@@ -41,13 +46,20 @@ protected:
     void DoDisableObject();
     void DoForceDisableObject();
     virtual void DestroyObject() = 0;
-    void ReportCapture();
+    // Reports the capture; `atBottom` when the shaft's bottom was just entered.
+    void ReportCapture(bool atBottom);
 
     engine::Ref<BaseGameManager> _gameManager;
     engine::Ref<FallingObject> _fallingObject;
     int _vorlId = -1;
+    // The vorl whose shaft the object was let into, -1 before; credited when the object
+    // leaves play without passing that shaft's bottom.
+    int _fallingInto = -1;
     engine::Ref<engine::Transform> _cachedTransform;
     bool _isDestroyed = false;
+
+private:
+    bool _creditAtBottom = false;
 };
 
 // Pooled objects: deactivated, and clean again when the pool hands them out.

@@ -1,11 +1,13 @@
 #include "game/match/UIIndicatorManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Prefab.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -109,4 +111,90 @@ void UIIndicatorManager::AddIndicator(Transform* center, Vorl* target) {
 void UIIndicatorManager::Update() {
     for (const Ref<UIIndicator>& i : _indicators)
         if (i) i->UpdatePosition();
+    LayoutNames();
+}
+
+namespace {
+constexpr float NAME_MARGIN = 4.f;
+constexpr float ARROW_HALF = 16.f;
+constexpr int FIT_PASSES = 12;
+
+UIIndicatorManager::Box BoxIn(const Transform* space, const RectTransform* r) {
+    Vector3 corners[4];
+    r->GetWorldCorners(corners);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Vector3& c : corners) {
+        const Vector3 l = space->InverseTransformPoint(c);
+        x0 = std::min(x0, l.x), y0 = std::min(y0, l.y), x1 = std::max(x1, l.x), y1 = std::max(y1, l.y);
+    }
+    return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f};
+}
+}  // namespace
+
+bool UIIndicatorManager::Box::Overlaps(const Box& o, float margin) const {
+    return std::abs(cx - o.cx) < hw + o.hw + margin && std::abs(cy - o.cy) < hh + o.hh + margin;
+}
+
+float UIIndicatorManager::FitName(Box& name, const Box& arrow, const Box& screen, const std::vector<Box>& blocked) {
+    const bool upper = arrow.cy > screen.cy;
+    name.cx = arrow.cx;
+    name.cy = upper ? arrow.cy - arrow.hh - name.hh : arrow.cy + arrow.hh + name.hh;
+    auto clampInside = [&](Box& b) {
+        b.cx = Mathf::Clamp(b.cx, screen.cx - screen.hw + b.hw + NAME_MARGIN, screen.cx + screen.hw - b.hw - NAME_MARGIN);
+        b.cy = Mathf::Clamp(b.cy, screen.cy - screen.hh + b.hh + NAME_MARGIN, screen.cy + screen.hh - b.hh - NAME_MARGIN);
+    };
+    clampInside(name);
+    // The arrow and its name move as one, away from the edge they point at.
+    float shift = 0;
+    for (int pass = 0; pass < FIT_PASSES; ++pass) {
+        Box a = arrow;
+        a.cy += shift;
+        const Box* hit = nullptr;
+        for (const Box& b : blocked)
+            if (name.Overlaps(b, NAME_MARGIN) || a.Overlaps(b, NAME_MARGIN)) {
+                hit = &b;
+                break;
+            }
+        if (!hit) break;
+        const float step = upper ? (hit->cy - hit->hh - NAME_MARGIN) - (name.cy + name.hh)
+                                 : (hit->cy + hit->hh + NAME_MARGIN) - (name.cy - name.hh);
+        const float arrowStep = upper ? (hit->cy - hit->hh - NAME_MARGIN) - (a.cy + a.hh)
+                                      : (hit->cy + hit->hh + NAME_MARGIN) - (a.cy - a.hh);
+        // Whichever of the two touches the obstacle decides how far both go.
+        const float move = upper ? std::min(step, arrowStep) : std::max(step, arrowStep);
+        if (std::abs(move) < 0.01f) break;
+        name.cy += move;
+        shift += move;
+        clampInside(name);
+    }
+    return shift;
+}
+
+void UIIndicatorManager::LayoutNames() {
+    Transform* space = transform()->parent();
+    RectTransform* spaceRect = space ? RectTransform::Of(space) : nullptr;
+    if (!spaceRect) return;
+    const Rect r = spaceRect->rect();
+    const Box screen{r.x + r.width * 0.5f, r.y + r.height * 0.5f, r.width * 0.5f, r.height * 0.5f};
+    std::vector<Box> blocked;
+    for (const Ref<RectTransform>& k : keepClear)
+        if (k && k->gameObject()->activeInHierarchy()) blocked.push_back(BoxIn(space, k.get()));
+    for (const Ref<UIIndicator>& ref : _indicators) {
+        UIIndicator* ind = ref.get();
+        if (!ind || !ind->gameObject()->activeInHierarchy() || !ind->rectTransform || !ind->nameText) continue;
+        RectTransform* arrowRect = ind->rectTransform.get();
+        arrowRect->set_anchoredPosition(Vector2(0, 0));
+        const Vector3 at = space->InverseTransformPoint(arrowRect->transform()->position());
+        const Box arrow{at.x, at.y, ARROW_HALF, ARROW_HALF};
+        Text* text = ind->nameText.get();
+        Box name{0, 0, text->preferredWidth() * 0.5f + 2.f, text->preferredHeight() * 0.5f};
+        const float shift = FitName(name, arrow, screen, blocked);
+        arrowRect->set_anchoredPosition(Vector2(0, shift));
+        text->transform()->set_position(space->TransformPoint(Vector3(name.cx, name.cy, 0)));
+        text->transform()->set_rotation(Quat::identity);
+        blocked.push_back(name);
+        Box placedArrow = arrow;
+        placedArrow.cy += shift;
+        blocked.push_back(placedArrow);
+    }
 }

@@ -52,10 +52,26 @@ public:
     engine::Prefab indicatorTemplate;
     engine::Prefab eventIndicatorTemplate;
 
+    // Interface the names must never cover (the clock, the kill counter, the ranking).
+    std::vector<engine::Ref<engine::RectTransform>> keepClear;
+
     void AddIndicator(engine::Transform* center, Vorl* target);
     void Update() override;
     const std::vector<engine::Ref<UIIndicator>>& Indicators() const { return _indicators; }
 
+    // A box in the indicators' parent space: centre and half sizes.
+    struct Box {
+        float cx = 0, cy = 0, hw = 0, hh = 0;
+        bool Overlaps(const Box& o, float margin = 0) const;
+    };
+    // Moves a name (and its arrow with it, by the returned vertical shift) inside `screen`,
+    // clear of `blocked` and toward the middle of the screen. Names go under an arrow in
+    // the upper half and over one in the lower half.
+    static float FitName(Box& name, const Box& arrow, const Box& screen, const std::vector<Box>& blocked);
+
 private:
+    // Keeps the visible names readable: inside the screen, off the fixed interface and
+    // off each other.
+    void LayoutNames();
     std::vector<engine::Ref<UIIndicator>> _indicators;
 };

@@ -5,10 +5,14 @@
 #include "engine/physics/Physics.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObject.h"
+#include "game/match/FallingObjectBehaviour.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlRules.h"
 
 namespace {
+// Depth under the ground from which an object let go by the trigger counts as swallowed.
+constexpr float RELEASED_BELOW_GROUND = 0.5f;
+
 int ResolveLayer(const std::string& name) {
     const int layer = engine::LayerMask::NameToLayer(name);
     if (layer < 0) engine::Log::Error("VorlTrigger: unknown layer \"" + name + "\"");
@@ -54,13 +58,26 @@ void VorlTrigger::TrySwallow(engine::Collider* other) {
     if (vorl && vorl->VorlMode() == Vorl::VorlModeEnum::ChaseMode && fo->CanBeTransparent()) return;
     fo->RaiseFallingStateChanged(true);
     go->set_layer(_layerOnEnter);
+    if (vorl)
+        if (auto* fob = fo->GetComponent<FallingObjectBehaviour>()) fob->MarkFallingInto(vorl->PlayerId());
 }
 
 void VorlTrigger::OnTriggerExit(engine::Collider* other) {
     if (!other) return;
     engine::GameObject* go = other->gameObject();
     if (!go->CompareTag(references.targetTag)) return;
-    if (FallingObject* fo = go->GetComponentInParent<FallingObject>()) fo->RaiseFallingStateChanged(false);
+    if (FallingObject* fo = go->GetComponentInParent<FallingObject>()) {
+        fo->RaiseFallingStateChanged(false);
+        if (auto* fob = fo->GetComponent<FallingObjectBehaviour>()) {
+            Vorl* vorl = ParentVorl();
+            // Let go below the ground, it has fallen into this shaft: it is this vorl's now,
+            // not later when it reaches the floor under the map. Above it, it was not swallowed.
+            if (fo->transform()->position().y < -RELEASED_BELOW_GROUND && vorl && fob->FallingInto() == vorl->PlayerId())
+                fob->OnShaftBottom(vorl->PlayerId());
+            else if (fo->transform()->position().y >= 0.f)
+                fob->MarkFallingInto(-1);
+        }
+    }
     if (_layerOnExit >= 0) go->set_layer(_layerOnExit);
 }
 

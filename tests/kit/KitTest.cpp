@@ -252,6 +252,32 @@ TEST_F(KitTest, AdCallbacksAlwaysComeBackWithTheConfiguredOutcome) {
     EXPECT_EQ(Kit::journal().OfKind("adRequest").size(), 5u);
 }
 
+TEST_F(KitTest, ScriptedRewardedVideosAnswerInTurnThenThePlacementSettings) {
+    Kit::Configure(Settings(R"({
+        "rewardedVideo": {"default": {"latencySeconds": 0.1, "outcome": "failed"},
+                          "script": ["completed", "closedEarly", "none", 7]}
+    })"));
+    std::vector<std::string> got;
+    auto show = [&](const char* placement) {
+        Kit::ShowRewardedVideo(placement, [&got, placement](bool ok) { got.push_back(std::string(placement) + (ok ? " yes" : " no")); });
+        Frames(3);
+    };
+    EXPECT_TRUE(Kit::IsRewardedVideoAvailable("extra_time"));
+    show("extra_time");
+    EXPECT_TRUE(Kit::IsRewardedVideoAvailable("half_time_boost"));
+    show("half_time_boost");
+    EXPECT_FALSE(Kit::IsRewardedVideoAvailable("extra_time")) << "the script's next answer is: none ready";
+    show("extra_time");
+    EXPECT_TRUE(Kit::IsRewardedVideoAvailable("extra_time")) << "script used up (the bad entry was dropped)";
+    show("extra_time");
+    EXPECT_EQ(got, (std::vector<std::string>{"extra_time yes", "half_time_boost no", "extra_time no", "extra_time no"}));
+    auto results = Kit::journal().OfKind("adResult");
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[1]["outcome"], "skipped");
+    EXPECT_EQ(results[2]["shown"], false);
+    EXPECT_EQ(results[3]["outcome"], "failed");
+}
+
 TEST_F(KitTest, ConsentCrossPromotionRaterAndDelayedCalls) {
     Kit::Configure(Settings(R"({"consentApplies": true})"));
     std::vector<std::string> got;

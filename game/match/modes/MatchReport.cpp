@@ -3,6 +3,7 @@
 #include "engine/core/RunReport.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
+#include "game/match/modes/ScreenLabels.h"
 
 namespace {
 std::vector<MatchReport::Match>& Store() {
@@ -38,6 +39,22 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         j["userPlace"] = m.userPlace;
         j["stars"] = m.stars;
         j["bestScore"] = m.bestScore;
+        nlohmann::ordered_json swallows;
+        swallows["swallowed"] = m.swallowed;
+        swallows["creditedLate"] = m.creditedLate;
+        swallows["lost"] = m.lost;
+        swallows["bySize"] = m.swallowedBySize;
+        j["swallows"] = std::move(swallows);
+        j["userDistance"] = {{"beforeHalfTime", m.userDistanceBeforeHalfTime},
+                             {"afterHalfTime", m.userDistanceAfterHalfTime}};
+        if (m.kills) j["kills"] = *m.kills;
+        if (m.eaten) j["eaten"] = *m.eaten;
+        if (m.eaten) j["killerId"] = m.killerId ? nlohmann::ordered_json(*m.killerId) : nlohmann::ordered_json(nullptr);
+        if (m.respawned) j["respawned"] = *m.respawned;
+        if (m.progress) j["progress"] = *m.progress;
+        if (m.bestPercent) j["bestPercent"] = *m.bestPercent;
+        if (m.extraTimeSeconds) j["extraTimeSeconds"] = *m.extraTimeSeconds;
+        if (m.halfTime) j["halfTime"] = *m.halfTime;
         out.push_back(std::move(j));
     }
     return out;
@@ -72,4 +89,5 @@ nlohmann::ordered_json MatchReport::PlayerDataJson() {
 void MatchReport::AddReportSections() {
     engine::RunReport::AddSection("matches", [] { return MatchesJson(); });
     engine::RunReport::AddSection("playerData", [] { return PlayerDataJson(); });
+    engine::RunReport::AddSection("screenLabels", [] { return ScreenLabels::ReportJson(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the run report tells about the matches of a run: one entry per finished match,
 // and the progress store's values at exit.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ public:
         int userPlace = -1;
         int stars = 0;
         double bestScore = 0;  // the mode's best score after this match
+        // Swallows credited at a shaft's bottom, credited later, never credited; and by size.
+        int swallowed = 0, creditedLate = 0, lost = 0;
+        std::vector<int> swallowedBySize;
+        // Ground the user's vorl covered before and after half time (60 s left).
+        double userDistanceBeforeHalfTime = 0, userDistanceAfterHalfTime = 0;
+        // Fields of one mode, reported only when the mode sets them.
+        std::optional<int> kills;             // battle royale: the user's counted kills
+        std::optional<bool> eaten;            // battle royale: the user was swallowed
+        std::optional<int> killerId;          // battle royale: who swallowed the user
+        std::optional<int> respawned;         // battle royale: swallowed vorls that came back
+        std::optional<double> progress;       // speed run: share of the city's points swallowed, 0..1
+        std::optional<double> bestPercent;    // speed run: the stored best, a percent with two decimals
+        std::optional<int> extraTimeSeconds;  // clocked modes: seconds added by the extra-time offer
+        std::optional<std::string> halfTime;  // clocked modes: how half time ended ("grow", "continue")
     };
 
     static void Record(Match match);

@@ -293,6 +293,8 @@ TEST_F(Startup, HomeOpenedAloneGoesThroughTheBootScene) {
 }
 
 TEST_F(Startup, LiveOpsWithoutTheirServicesEndBothChainsOnTheErrorPath) {
+    // Whatever a build links in, this run has no live-operation services behind the links.
+    Links::ResetAll();
     engine::LogCapture log;
     LiveOpsByKit();
     EXPECT_EQ(kit.EventNames(), (std::vector<std::string>{"config_error", "newsfeed_config_error"}));

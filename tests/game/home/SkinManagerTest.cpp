@@ -2,7 +2,10 @@
 #include "HomeFixture.h"
 #include "game/foundation/Links.h"
 #include "game/foundation/PlayerData.h"
+#include "game/foundation/App.h"
 #include "game/home/SkinManager.h"
+
+using engine::GameObject;
 
 namespace {
 
@@ -173,4 +176,21 @@ TEST_F(SkinManagerTest, UnlockProgressSurvivesARestart) {
     EXPECT_EQ(SkinManager::CurrentUnlockedIndex(), 1);
     EXPECT_TRUE(PlayerData::Instance()->IsSkinUnlocked(13));
     EXPECT_FALSE(PlayerData::Instance()->IsSkinUnlocked(14));
+}
+
+TEST_F(SkinManagerTest, AMatchEndCountsTheUsersSkinThroughTheCatalogue) {
+    GameObject::Create("App")->AddComponent<App>();
+    App::Instance()->currentSkinIndex = 14;
+    SkinManager* m = MakeCatalogue();
+    std::vector<int> counts;
+    Counters counters([&](const std::string&, int v) { counts.push_back(v); });
+    Links::RegisterUserSkinUse();
+    EXPECT_EQ(counts, std::vector<int>{1});
+    EXPECT_TRUE(PlayerData::Instance()->HasUsedSkin(14));
+    // Without a catalogue the match counts nothing.
+    GameObject::Destroy(m->gameObject());
+    Frames(1);
+    Links::RegisterUserSkinUse();
+    EXPECT_EQ(counts, std::vector<int>{1});
+    Links::ResetAll();
 }

@@ -191,3 +191,35 @@ TEST_F(FallingObjectTest, AnObjectLostOffTheMapIsTakenOutByTheFallbackFloorWithN
     EXPECT_EQ(stepping->captures, std::vector<int>{-1});
     EXPECT_FALSE(engine::Ref<FallingObject>(fo));  // removed at once
 }
+
+TEST_F(FallingObjectTest, ASwallowIsCreditedInTheStepItPassesTheShaftBottomAndOnlyOnce) {
+    struct Case {
+        const char* what;
+        bool bottom;     // passes a shaft's bottom
+        int fellInto;    // vorl whose swallow trigger let it in, -1 none
+        bool floor;      // then reaches the floor under the map
+        int credited;    // vorl id reported, -2 none
+    } cases[] = {
+        {"through the bottom", true, 4, false, 4},
+        {"through the bottom, then the floor", true, 4, true, 4},
+        {"let into a shaft, reaches the floor without its bottom", false, 4, true, 4},
+        {"never in a shaft, reaches the floor", false, -1, true, -1},
+    };
+    for (const Case& c : cases) {
+        manager->captures.clear();
+        FallingObject* fo = MakeObject();
+        auto* fob = fo->GetComponent<FallingObjectBehaviour>();
+        ASSERT_NE(fob, nullptr);
+        if (c.fellInto >= 0) fob->MarkFallingInto(c.fellInto);
+        if (c.bottom) {
+            fob->OnShaftBottom(4);
+            // Credited at once, not when the destroy trigger is left.
+            EXPECT_EQ(manager->captures, std::vector<int>{4}) << c.what;
+            EXPECT_TRUE(fob->IsDestroyed());
+            fob->DisableObject();
+        }
+        if (c.floor) fob->ForceDisableObject();
+        const std::vector<int> expected = c.credited == -2 ? std::vector<int>{} : std::vector<int>{c.credited};
+        EXPECT_EQ(manager->captures, expected) << c.what;
+    }
+}

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/match/CameraSmoothFollow.h"
-#include "game/match/modes/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;

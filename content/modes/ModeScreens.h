@@ -1,0 +1,59 @@
+#pragma once
+// Scene parts the mode scenes share: interface nodes, the camera rig, the loading screen,
+// the countdown, the floating texts, the joystick, the half-time and extra-time panels
+// and the black screen.
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Image;
+class Sprite;
+class RectTransform;
+}  // namespace engine
+class BaseUIManager;
+class ExtraTimeUI;
+class UILoading;
+class UICountdown;
+class UIFloatingText;
+class UIIndicatorManager;
+class UIRealTimeRankingElement;
+
+namespace content::modes {
+
+inline const engine::Color PANEL{0.08f, 0.09f, 0.14f, 0.85f};
+inline const engine::Color ACCENT{1.f, 0.62f, 0.1f, 1.f};
+
+std::string T(const char* key);
+engine::GameObject* Node(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
+                         engine::Vector2 anchorMax, engine::Vector2 pos, engine::Vector2 size,
+                         engine::Vector2 pivot = {0.5f, 0.5f});
+engine::GameObject* Fill(const std::string& name, engine::Transform* parent);
+engine::Text* Label(engine::GameObject* go, const std::string& text, int size, const engine::Color& color,
+                    engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+engine::Image* Box(engine::GameObject* go, const engine::Color& color, std::shared_ptr<engine::Sprite> sprite = nullptr);
+engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
+                           const std::string& text, const engine::Color& color, std::function<void()> onClick);
+
+// Camera with its grey-scale view and follow, light, see-through manager and skins.
+void BuildCameraRig();
+// A screen-space canvas at the match's reference size.
+engine::Transform* BuildCanvas();
+UILoading* BuildLoading(engine::Transform* canvas);
+UICountdown* BuildCountdown(engine::Transform* canvas);
+UIFloatingText* BuildFloatingText(engine::Transform* parent);
+UIIndicatorManager* BuildIndicators(engine::Transform* parent);
+UIRealTimeRankingElement* RankingLine(const std::string& name, engine::Transform* parent, float y);
+// The joystick under everything else of the in-match interface.
+engine::GameObject* BuildJoystick(engine::Transform* parent);
+// The half-time panel with its count label; kept in `ui->HalfTime`.
+engine::GameObject* BuildHalfTime(BaseUIManager* ui, engine::Transform* canvas, engine::Text** countText);
+// The extra-time offer, bound to `ui->extraTimeUI`, and the offer limiter of the scene.
+ExtraTimeUI* BuildExtraTime(BaseUIManager* ui, engine::Transform* canvas);
+void BuildBlackScreen(BaseUIManager* ui, engine::Transform* canvas);
+
+}  // namespace content::modes

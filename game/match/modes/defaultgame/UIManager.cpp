@@ -1,0 +1,166 @@
+#include "game/foundation/Tuning.h"
+#include "game/match/modes/defaultgame/UIManager.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/ABTestLoader.h"
+#include "game/match/DisplayServices.h"
+#include "game/foundation/PlayerData.h"
+#include "game/foundation/RankManager.h"
+#include "game/foundation/Links.h"
+#include "game/match/UICountdown.h"
+#include "game/match/UICounter.h"
+#include "game/match/UIDeath.h"
+#include "game/match/UIFloatingText.h"
+#include "game/match/UIFrenzyPanel.h"
+#include "game/match/UIIndicatorManager.h"
+#include "game/match/UILoading.h"
+#include "game/match/UIRealTimeRanking.h"
+#include "game/match/UIRemainingTime.h"
+#include "game/match/UITimer.h"
+#include "game/match/UITutorial.h"
+#include "game/home/Skin.h"
+#include "game/match/Vorl.h"
+#include "game/match/modes/defaultgame/GameManager.h"
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
+#include "game/match/modes/defaultgame/UIGameOverTimer.h"
+#include "game/match/modes/halftime/HalfTimeUI.h"
+
+using namespace engine;
+
+namespace vorl::defaultgame {
+
+namespace {
+void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+template <class C>
+void SetActive(const Ref<C>& c, bool on) {
+    if (c) c->gameObject()->SetActive(on);
+}
+
+}  // namespace
+
+void UIManager::Awake() {
+    BaseInstance.Set(this);
+    Instance.Set(this);
+    Ref<UIManager> self(this);
+    // The user's vorl opens and closes its death panel through the match links.
+    Links::ShowDeathPanel.Set([self](bool show) {
+        if (!self) return;
+        if (UIDeath* d = self->DeathComponent()) show ? d->Show() : d->Hide();
+    });
+}
+
+void UIManager::OnDestroy() {
+    if (Instance.get() == this) Links::ShowDeathPanel.Reset();
+    BaseInstance.Clear(this);
+    Instance.Clear(this);
+}
+
+UIDeath* UIManager::DeathComponent() const { return references.death.get(); }
+UICountdown* UIManager::CountdownComponent() const { return references.countdown.get(); }
+UIRealTimeRanking* UIManager::RankingComponent() const { return references.ranking.get(); }
+UITimer* UIManager::TimerComponent() const { return references.timer.get(); }
+UICounter* UIManager::KillCounterComponent() const { return references.killCounter.get(); }
+UIIndicatorManager* UIManager::IndicatorsComponent() const { return references.indicators.get(); }
+UIFloatingText* UIManager::FloatingTextComponent() const { return references.floatingText.get(); }
+UIGameOverTimer* UIManager::GameOverComponent() const { return references.gameOver.get(); }
+UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
+
+void UIManager::OnGameInit() {
+    SetActive(gameRoot.get(), false);
+    SetActive(references.gameOverObject.get(), false);
+    SetActive(references.Revenge.get(), false);
+    if (references.loading) references.loading->Show();
+    SetActive(references.remainingTimeAlert, false);
+    SetActive(references.finalRemainingTimeAlert, false);
+    SetActive(references.tutorial, false);
+    SetActive(references.death, false);
+    SetActive(references.ranking, false);
+    SetActive(references.timer, false);
+    SetActive(references.eventScore.get(), false);
+    SetActive(references.killCounter, false);
+    SetActive(references.frenzyPanel, false);
+}
+
+void UIManager::OnGameStart() {
+    SetActive(gameRoot.get(), true);
+    if (references.loading) references.loading->Hide();
+    if (references.tutorial) references.tutorial->Show();
+}
+
+void UIManager::OnGameEnd(bool wasEaten, int position) {
+    SetActive(gameRoot.get(), false);
+    // A user swallowed in the last seconds still has the death panel up; the
+    // leaderboard takes the screen.
+    if (UIDeath* d = DeathComponent(); d && d->gameObject()->activeSelf()) d->Hide();
+    SetActive(references.gameOverObject.get(), true);
+    if (references.gameOver) references.gameOver->Show(wasEaten);
+    endGamePosition = position;
+    eaten = wasEaten;
+}
+
+void UIManager::AlertRemainingTime(int second) {
+    if (second > 5) {
+        if (references.remainingTimeAlert) references.remainingTimeAlert->ShowRemainingTime(second);
+    } else if (UITimer* t = references.finalRemainingTimeAlert.get()) {
+        t->gameObject()->SetActive(true);
+        t->SetTime(second);
+    }
+}
+
+void UIManager::HideAlerts() {
+    SetActive(references.remainingTimeAlert, false);
+    SetActive(references.finalRemainingTimeAlert, false);
+}
+
+void UIManager::ShowHalfTime(int timeLeft) {
+    // Without a half-time panel nothing pauses the match, so the controls must stay.
+    if (!references.HalfTime) return;
+    SetActive(references.HalfTime.get(), true);
+    if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
+    if (timeLeft != 0) return;
+    SetActive(Joystick.get(), false);
+    if (references.HalfTime)
+        if (HalfTimeUI* panel = references.HalfTime->GetComponent<HalfTimeUI>()) panel->ActivateBackgroundClick();
+}
+
+void UIManager::CALLBACK_Button_AfterLeaderBoard() {
+    const StartBiggerGameOver& r = Tuning::Get<StartBiggerGameOver>();
+    const TimedMatchRules::RevengeOffer offer = TimedMatchRules::DecideRevenge(
+        r, QuobixServiceLocator::IsRewardedVideoAvailable(), PlayerData::Instance()->Xp(), eaten, endGamePosition);
+    if (!offer.offer) {
+        CALLBACK_BUTTON_ReloadGame();
+        return;
+    }
+    const int percent = TimedMatchRules::DrawPercent(offer.firstBound, offer.secondBound);
+    if (references.RevengeText)
+        references.RevengeText->set_text(TimedMatchRules::FormatRevengeMessage(offer.message, percent));
+    if (r.AfterFS) {
+        Ref<UIManager> self(this);
+        QuobixServiceLocator::ShowFS([self] { if (self) self->ShowRevenge(); }, "before_revenge");
+    } else {
+        ShowRevenge();
+    }
+}
+
+void UIManager::ShowRevenge() {
+    SetActive(references.gameOverObject.get(), false);
+    SetActive(references.Revenge.get(), true);
+    if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Get_Revenge);
+}
+
+void UIManager::CALLBACK_Button_Revenge() {
+    BaseGameManager* match = BaseGameManager::Instance.get();
+    if (!match) return;
+    const Vorl* user = match->CurrentVorl();
+    const int rank = RankManager::Instance() ? RankManager::Instance()->CachedRank() : 0;
+    if (auto* a = DisplayServices::Analytics()) a->RevengeUsed(user ? user->Points() : 0, match->KillCount(), rank, match->gameModeId);
+    match->LoadHomeWithGetBiggerABTest();
+}
+
+}  // namespace vorl::defaultgame
