@@ -16,7 +16,14 @@ struct SceneEntry {
 // Puts every registered scene into the engine's build list.
 void RegisterBuildList();
 
-// Folder of the shipped data (maps, tables, settings).
+// Folder of the shipped data (maps, tables, settings): the one set by SetContentDir,
+// else the source tree's.
 std::string ContentDir();
+void SetContentDir(const std::string& dir);
+// A file every content folder has.
+constexpr const char* CONTENT_MARKER = "data/modes.json";
+bool IsContentDir(const std::string& dir);
+// content/ beside the binary, then <prefix>/share/vorl/content, then the source tree's.
+std::string FindContentDir(const std::string& executablePath);
 
 }  // namespace content

@@ -54,7 +54,7 @@ void LoadCounters() {
     State& s = S();
     s.games = s.launches = 0;
     if (s.countersPath.empty() || !engine::Files::Exists(s.countersPath)) return;
-    auto text = engine::Files::ReadText(s.countersPath);
+    auto text = engine::Files::ReadText(s.countersPath, engine::Files::MAX_SETTINGS_BYTES);
     nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     auto read = [&](const char* key, int& out) {
         if (j.is_object() && j.contains(key) && j[key].is_number_integer() && j[key].get<long long>() >= 0 &&

@@ -21,9 +21,12 @@ const AdPlacementSettings& AdFormatSettings::For(const std::string& placement) c
 
 namespace {
 
+// Longest wait or delay the settings may ask for.
+constexpr double MAX_SECONDS = 3600;
+
 struct Reader {
     std::string source;
-    void Bad(const std::string& key, const char* expected, const nlohmann::json& got) const {
+    void Bad(const std::string& key, const std::string& expected, const nlohmann::json& got) const {
         engine::Log::Warning("[Kit] " + source + ": " + key + " should be " + expected + ", got " + got.dump() +
                              "; default kept");
     }
@@ -32,10 +35,12 @@ struct Reader {
         if (o[key].is_boolean()) out = o[key].get<bool>();
         else Bad(path + key, "true or false", o[key]);
     }
-    void Number(const nlohmann::json& o, const char* key, const std::string& path, double& out, double min) const {
+    void Number(const nlohmann::json& o, const char* key, const std::string& path, double& out, double min,
+                double max = MAX_SECONDS) const {
         if (!o.contains(key)) return;
-        if (o[key].is_number() && o[key].get<double>() >= min) out = o[key].get<double>();
-        else Bad(path + key, "a number not below its minimum", o[key]);
+        if (o[key].is_number() && o[key].get<double>() >= min && o[key].get<double>() <= max) out = o[key].get<double>();
+        else Bad(path + key, ("a number from " + nlohmann::json(min).dump() + " to " + nlohmann::json(max).dump()).c_str(),
+                 o[key]);
     }
     void Placement(const nlohmann::json& o, const std::string& path, AdPlacementSettings& p) const {
         if (!o.is_object()) {
@@ -102,7 +107,7 @@ KitSettings KitSettings::FromJson(const nlohmann::json& doc, const std::string& 
     if (doc.contains("initDelaySeconds")) {
         const auto& v = doc["initDelaySeconds"];
         if (v.is_null() || (v.is_string() && v.get<std::string>() == "never")) s.initDelaySeconds.reset();
-        else if (v.is_number() && v.get<double>() >= 0) s.initDelaySeconds = v.get<double>();
+        else if (v.is_number() && v.get<double>() >= 0 && v.get<double>() <= MAX_SECONDS) s.initDelaySeconds = v.get<double>();
         else r.Bad("initDelaySeconds", "a number of seconds or \"never\"", v);
     }
     r.Bool(doc, "hasCachedRemoteItems", "", s.hasCachedRemoteItems);
@@ -138,7 +143,7 @@ KitSettings KitSettings::FromJson(const nlohmann::json& doc, const std::string& 
         } else {
             r.Bool(b, "available", "banner.", s.bannerAvailable);
             double h = s.bannerHeight;
-            r.Number(b, "height", "banner.", h, 0.0);
+            r.Number(b, "height", "banner.", h, 0.0, 2000.0);
             s.bannerHeight = static_cast<float>(h);
         }
     }
@@ -148,7 +153,7 @@ KitSettings KitSettings::FromJson(const nlohmann::json& doc, const std::string& 
 
 KitSettings KitSettings::Load(const std::string& path, bool* ok) {
     if (ok) *ok = false;
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     if (!text) {
         engine::Log::Error("[Kit] cannot read the kit settings " + path + "; built-in defaults used");
         return KitSettings();

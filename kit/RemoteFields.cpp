@@ -1,6 +1,8 @@
 #include "kit/RemoteFields.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -57,7 +59,7 @@ bool ReadInteger(const nlohmann::json& j, I& v) {
     if (j.is_number_float()) {  // 3.0 is an integer; 3.5 is not
         double d = j.get<double>();
         if (d != std::floor(d) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-            d > static_cast<double>(std::numeric_limits<I>::max()))
+            d >= -static_cast<double>(std::numeric_limits<I>::min()))  // max + 1, exactly
             return false;
         v = static_cast<I>(d);
         return true;
@@ -69,11 +71,14 @@ bool ReadElement(const nlohmann::json& j, long& v) { return ReadInteger(j, v); }
 bool ReadElement(const nlohmann::json& j, long long& v) { return ReadInteger(j, v); }
 bool ReadElement(const nlohmann::json& j, float& v) {
     if (!j.is_number()) return false;
-    v = j.get<float>();
+    double d = j.get<double>();
+    // Beyond a float the conversion is undefined.
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    v = static_cast<float>(d);
     return true;
 }
 bool ReadElement(const nlohmann::json& j, double& v) {
-    if (!j.is_number()) return false;
+    if (!j.is_number() || !std::isfinite(j.get<double>())) return false;
     v = j.get<double>();
     return true;
 }
@@ -88,8 +93,30 @@ template <class T>
 bool RemoteFields::ReadScalar(const char* name, const nlohmann::json& j, T& v) {
     T read{};
     if (!detail::ReadElement(j, read)) return false;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (!InRange(name, static_cast<double>(read))) return true;  // logged; the default stays
+    }
     v = read;
     return true;
+}
+
+bool RemoteFields::InRange(const char* name, double v) {
+    double lo = -DEFAULT_RANGE, hi = DEFAULT_RANGE;
+    for (const FieldRange& r : _ranges)
+        if (std::string_view(r.name) == name) {
+            lo = r.min;
+            hi = r.max;
+        }
+    if (std::isfinite(v) && v >= lo && v <= hi) return true;
+    _mismatched.emplace_back(name);
+    auto text = [](double d) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15g", d);
+        return std::string(buf);
+    };
+    engine::Log::Warning("[Kit] remote item " + _type + "." + name + ": " + text(v) + " is outside " + text(lo) + " .. " +
+                         text(hi) + "; the default stays");
+    return false;
 }
 
 #define KIT_SCALAR_FIELD(Type, label)                                   \

@@ -10,7 +10,13 @@
 //
 // Reading keeps the default of a field that the item lacks or gives with the wrong
 // type (logged), and logs item keys that name no field.
+//
+// Every number read has a range: the record's own for a field it lists in
+//   static constexpr kit::FieldRange RemoteRanges[] = {{"StartSpeedModifier", 0.1, 10}};
+// and DEFAULT_RANGE otherwise. A value outside it is logged and the default stays.
+#include <limits>
 #include <set>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,6 +26,17 @@
 namespace kit {
 
 class RemoteFields;
+
+struct FieldRange {
+    const char* name;
+    double min, max;
+};
+// Far beyond any tuning value, near enough that sums and products of a few stay finite
+// and inside 32-bit integers.
+constexpr double DEFAULT_RANGE = 1e6;
+
+template <class T>
+concept HasRemoteRanges = requires { std::span<const FieldRange>(T::RemoteRanges); };
 
 template <class T>
 concept RemoteRecord = requires(T& t, RemoteFields& f) { t.ApplyRemote(f); };
@@ -41,14 +58,28 @@ public:
     template <class E>
         requires std::is_enum_v<E>
     void Field(const char* name, E& v) {
+        using U = std::underlying_type_t<E>;
         auto n = static_cast<long long>(v);
         Field(name, n);
+        // A value the enum's type cannot hold keeps the default.
+        if (_reading && (n < static_cast<long long>(std::numeric_limits<U>::min()) ||
+                         static_cast<unsigned long long>(n) > static_cast<unsigned long long>(std::numeric_limits<U>::max()))) {
+            Mismatch(name, "a value of the enumeration", nlohmann::json(n));
+            return;
+        }
         v = static_cast<E>(n);
     }
     template <class T>
     void Field(const char* name, std::vector<T>& list);
     template <RemoteRecord T>
     void Field(const char* name, T& nested);
+
+    // The record's ranges; fields it does not list take ±DEFAULT_RANGE.
+    void SetRanges(std::span<const FieldRange> ranges) { _ranges = ranges; }
+    template <class T>
+    void UseRangesOf() {
+        if constexpr (HasRemoteRanges<T>) SetRanges(T::RemoteRanges);
+    }
 
     bool reading() const { return _reading; }
     const nlohmann::json& written() const { return _out; }
@@ -60,6 +91,9 @@ public:
 private:
     template <class T>
     bool ReadScalar(const char* name, const nlohmann::json& j, T& v);
+    // False (logged) when a number read for `name` is outside its range.
+    bool InRange(const char* name, double v);
+    std::span<const FieldRange> _ranges;
     const nlohmann::json* Take(const char* name);
     void Mismatch(const char* name, const char* expected, const nlohmann::json& got);
 
@@ -84,6 +118,7 @@ template <RemoteRecord T>
 bool ReadElement(const nlohmann::json& j, T& v) {
     if (!j.is_object()) return false;
     RemoteFields f(j, "list element");
+    f.UseRangesOf<T>();
     v.ApplyRemote(f);
     return true;
 }
@@ -140,6 +175,7 @@ void RemoteFields::Field(const char* name, T& nested) {
         return;
     }
     RemoteFields f(*j, _type + "." + name);
+    f.UseRangesOf<T>();
     nested.ApplyRemote(f);
     f.ReportUnknownKeys();
 }
@@ -150,6 +186,7 @@ T ApplyRemoteItem(const nlohmann::json* item, const std::string& typeName) {
     T record{};
     if (item && item->is_object()) {
         RemoteFields f(*item, typeName);
+        f.UseRangesOf<T>();
         record.ApplyRemote(f);
         f.ReportUnknownKeys();
     }

@@ -33,6 +33,82 @@ std::optional<KeyCode> KeyByName(const std::string& n) {
 
 }  // namespace
 
+const nlohmann::json* EventFields::Take(const char* name, bool required, const char* expected) {
+    if (!ok()) return nullptr;
+    auto it = _e.find(name);
+    if (it == _e.end()) {
+        if (required) _error = "line " + std::to_string(_line) + ", field \"" + name + "\": missing, expected " + expected;
+        return nullptr;
+    }
+    return &*it;
+}
+
+void EventFields::Fail(const char* name, const std::string& why) {
+    if (ok()) _error = "line " + std::to_string(_line) + ", field \"" + name + "\": " + why;
+}
+
+std::string EventFields::String(const char* name) {
+    const nlohmann::json* j = Take(name, true, "a string");
+    if (!j) return "";
+    if (!j->is_string()) {
+        Fail(name, "expected a string, got " + j->dump());
+        return "";
+    }
+    return j->get<std::string>();
+}
+
+double EventFields::Number(const char* name, std::optional<double> fallback) {
+    const nlohmann::json* j = Take(name, !fallback, "a number");
+    if (!j) return fallback.value_or(0);
+    if (!j->is_number() || !std::isfinite(j->get<double>())) {
+        Fail(name, "expected a number, got " + j->dump());
+        return fallback.value_or(0);
+    }
+    return j->get<double>();
+}
+
+bool EventFields::Bool(const char* name, std::optional<bool> fallback) {
+    const nlohmann::json* j = Take(name, !fallback, "true or false");
+    if (!j) return fallback.value_or(false);
+    if (!j->is_boolean()) {
+        Fail(name, "expected true or false, got " + j->dump());
+        return fallback.value_or(false);
+    }
+    return j->get<bool>();
+}
+
+std::vector<int> InputScript::EventLines(const std::string& text) {
+    // Walks the JSON text: objects directly inside the top-level "events" array.
+    std::vector<int> lines;
+    std::vector<char> stack;  // '{' or '['
+    std::string lastKey;
+    bool inEvents = false;
+    int line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\n') ++line;
+        if (c == '"') {
+            std::string str;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+                else if (text[i] == '\n') ++line;
+                else str.push_back(text[i]);
+            }
+            if (stack.size() == 1) lastKey = str;
+            continue;
+        }
+        if (c == '{' || c == '[') {
+            if (c == '{' && inEvents && stack.size() == 2) lines.push_back(line);
+            if (c == '[' && stack.size() == 1 && stack[0] == '{' && lastKey == "events") inEvents = true;
+            stack.push_back(c);
+        } else if (c == '}' || c == ']') {
+            if (!stack.empty()) stack.pop_back();
+            if (stack.size() == 1) inEvents = false;
+        }
+    }
+    return lines;
+}
+
 bool InputScript::Parse(const std::string& text) {
     _events.clear();
     _next = 0;
@@ -41,31 +117,81 @@ bool InputScript::Parse(const std::string& text) {
         Log::Error("[InputScript] not a script: expected {\"events\": [...]}");
         return false;
     }
+    const std::vector<int> lines = EventLines(text);
+    std::vector<Step> steps;
+    int index = 0;
     for (auto& e : j["events"]) {
-        if (!e.is_object() || !e.contains("at") || !e["at"].is_number()) {
-            Log::Error("[InputScript] every event needs a number \"at\": " + e.dump());
-            _events.clear();
+        const int line = index < static_cast<int>(lines.size()) ? lines[index] : 0;
+        ++index;
+        if (!e.is_object()) {
+            Log::Error("[InputScript] event " + std::to_string(index) + " is not an object: " + e.dump());
             return false;
         }
-        if (e.contains("drag") && !ValidDrag(e)) {
-            Log::Error("[InputScript] a drag needs a string \"drag\" and numbers \"dx\", \"dy\" and \"seconds\" "
-                       "(0 or more): " + e.dump());
-            _events.clear();
+        EventFields f(e, line);
+        Step st;
+        st.at = f.Number("at");
+        if (f.ok() && st.at < 0) f.Fail("at", "a time before the start");
+        if (f.Has("axis")) {
+            st.kind = Kind::Axis;
+            st.name = f.String("axis");
+            st.value = f.Number("value", 0.0);
+        } else if (f.Has("clear")) {
+            st.kind = Kind::Clear;
+            st.name = f.String("clear");
+        } else if (f.Has("tap")) {
+            st.kind = Kind::Tap;
+            st.name = f.String("tap");
+            if (f.Has("wait")) {
+                st.wait = f.Number("wait");
+                if (f.ok() && *st.wait < 0) f.Fail("wait", "expected 0 or more seconds");
+            }
+        } else if (f.Has("type")) {
+            st.kind = Kind::Type;
+            st.name = f.String("type");
+            st.text = f.String("text");
+        } else if (f.Has("network")) {
+            st.kind = Kind::Network;
+            st.name = f.String("network");
+            if (f.ok() && st.name != "offline" && st.name != "online" && st.name != "auto")
+                f.Fail("network", "expected \"offline\", \"online\" or \"auto\", got \"" + st.name + "\"");
+        } else if (f.Has("pointer")) {
+            st.kind = Kind::Pointer;
+            st.name = f.String("pointer");
+            if (f.ok() && st.name != "down" && st.name != "move" && st.name != "up")
+                f.Fail("pointer", "expected \"down\", \"move\" or \"up\", got \"" + st.name + "\"");
+            st.x = f.Number("x", 0.0);
+            st.y = f.Number("y", 0.0);
+        } else if (f.Has("drag")) {
+            st.kind = Kind::Drag;
+            st.name = f.String("drag");
+            st.x = f.Number("dx");
+            st.y = f.Number("dy");
+            st.value = f.Number("seconds");
+            if (f.ok() && st.value < 0) f.Fail("seconds", "expected 0 or more");
+        } else if (f.Has("key")) {
+            st.kind = Kind::Key;
+            const std::string name = f.String("key");
+            auto key = KeyByName(name);
+            if (f.ok() && !key) f.Fail("key", "unknown key \"" + name + "\"");
+            st.key = key ? static_cast<int>(*key) : 0;
+            st.down = f.Bool("down", true);
+        } else if (f.ok()) {
+            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag, type or network)");
+        }
+        if (f.ok() && f.Has("wait") && st.kind != Kind::Tap) f.Fail("wait", "only a tap waits");
+        if (!f.ok()) {
+            Log::Error("[InputScript] " + f.error());
             return false;
         }
-        if (std::string why = Malformed(e); !why.empty()) {
-            Log::Error("[InputScript] " + why + ": " + e.dump());
-            _events.clear();
-            return false;
-        }
-        _events.push_back({e["at"].get<double>(), e});
+        steps.push_back(std::move(st));
     }
-    std::stable_sort(_events.begin(), _events.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+    _events = std::move(steps);
     return true;
 }
 
 bool InputScript::Load(const std::string& path) {
-    auto text = Files::ReadText(path);
+    auto text = Files::ReadText(path, Files::MAX_SETTINGS_BYTES);
     if (!text) {
         Log::Error("[InputScript] cannot read " + path);
         return false;
@@ -73,38 +199,11 @@ bool InputScript::Load(const std::string& path) {
     return Parse(*text);
 }
 
-bool InputScript::ValidDrag(const nlohmann::json& e) {
-    if (!e["drag"].is_string()) return false;
-    for (const char* k : {"dx", "dy", "seconds"})
-        if (!e.contains(k) || !e[k].is_number()) return false;
-    const double s = e["seconds"].get<double>();
-    return std::isfinite(s) && s >= 0 && std::isfinite(e["dx"].get<double>()) && std::isfinite(e["dy"].get<double>());
-}
-
-std::string InputScript::Malformed(const nlohmann::json& e) {
-    auto finiteNonNegative = [](const nlohmann::json& v) {
-        return v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0;
-    };
-    if (e.contains("wait")) {
-        if (!e.contains("tap")) return "\"wait\" belongs to a tap";
-        if (!finiteNonNegative(e["wait"])) return "\"wait\" needs a number of seconds (0 or more)";
-    }
-    if (e.contains("tap") && !e["tap"].is_string()) return "a tap needs a string \"tap\"";
-    if (e.contains("type") && (!e["type"].is_string() || !e.contains("text") || !e["text"].is_string()))
-        return "a typed text needs strings \"type\" (the field) and \"text\"";
-    if (e.contains("network")) {
-        const auto& n = e["network"];
-        if (!n.is_string() || (n != "offline" && n != "online" && n != "auto"))
-            return "\"network\" is \"offline\", \"online\" or \"auto\"";
-    }
-    return {};
-}
-
 void InputScript::Pump(double now) {
     _now = now;
     PumpDrags(now);
     PumpWaitingTaps(now);
-    while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++].event);
+    while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++]);
 }
 
 // Moves every running drag to where it is by now; a finished one is released at its end.
@@ -123,7 +222,7 @@ void InputScript::PumpDrags(double now) {
     }
 }
 
-// A waiting tap watches its object each frame; it goes when the object has been active
+// A waiting tap watches its object each frame; it goes when the object has been ready
 // long enough, and starts counting again when the object goes away.
 void InputScript::PumpWaitingTaps(double now) {
     for (size_t i = 0; i < _waiting.size();) {
@@ -131,9 +230,9 @@ void InputScript::PumpWaitingTaps(double now) {
         GameObject* g = GameObject::Find(w.name);
         // A button counts once it takes taps (a group fading in does not yet).
         auto* selectable = g ? g->GetComponent<Selectable>() : nullptr;
-        const bool active = g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
-                            (!selectable || selectable->IsInteractable());
-        if (!active) {
+        const bool ready = g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
+                           (!selectable || selectable->IsInteractable());
+        if (!ready) {
             w.activeSince = -1;
             ++i;
             continue;
@@ -168,63 +267,59 @@ InputScript::~InputScript() {
     if (_hook) FrameLoop::RemoveHook(_hook);
 }
 
-void InputScript::Apply(const nlohmann::json& e) {
-    if (e.contains("axis")) {
-        Input::SetAxisOverride(e["axis"].get<std::string>(), e.value("value", 0.f));
-    } else if (e.contains("clear")) {
-        Input::ClearAxisOverride(e["clear"].get<std::string>());
-    } else if (e.contains("tap") && e.contains("wait")) {
-        _waiting.push_back({e["tap"].get<std::string>(), e["wait"].get<double>(), -1});
-        PumpWaitingTaps(_now);
-    } else if (e.contains("tap")) {
-        TapObject(e["tap"].get<std::string>());
-    } else if (e.contains("type")) {
-        const std::string name = e["type"].get<std::string>();
-        GameObject* g = GameObject::Find(name);
-        auto* field = g ? g->GetComponent<InputField>() : nullptr;
-        if (!field) {
-            Log::Warning("[InputScript] no active input field named " + name + " to type into");
-            return;
+void InputScript::Apply(const Step& e) {
+    switch (e.kind) {
+        case Kind::Axis: Input::SetAxisOverride(e.name, static_cast<float>(e.value)); break;
+        case Kind::Clear: Input::ClearAxisOverride(e.name); break;
+        case Kind::Tap:
+            if (e.wait) {
+                _waiting.push_back({e.name, *e.wait, -1});
+                PumpWaitingTaps(_now);
+            } else {
+                TapObject(e.name);
+            }
+            break;
+        case Kind::Type: {
+            GameObject* g = GameObject::Find(e.name);
+            auto* field = g ? g->GetComponent<InputField>() : nullptr;
+            if (!field) {
+                Log::Warning("[InputScript] no active input field named " + e.name + " to type into");
+                return;
+            }
+            field->ActivateInputField();
+            field->set_text(e.text);
+            field->DeactivateInputField();
+            break;
         }
-        field->ActivateInputField();
-        field->set_text(e["text"].get<std::string>());
-        field->DeactivateInputField();
-    } else if (e.contains("network")) {
-        const std::string n = e["network"].get<std::string>();
-        if (n == "offline") Network::SetReachabilityOverride(NetworkReachability::NotReachable);
-        else if (n == "online") Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        else Network::SetReachabilityOverride(std::nullopt);
-    } else if (e.contains("drag")) {
-        const std::string name = e["drag"].get<std::string>();
-        GameObject* g = GameObject::Find(name);
-        auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
-        if (!rect) {
-            Log::Warning("[InputScript] no active interface object named " + name + " to drag");
-            return;
+        case Kind::Network:
+            if (e.name == "offline") Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+            else if (e.name == "online") Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+            else Network::SetReachabilityOverride(std::nullopt);
+            break;
+        case Kind::Pointer: {
+            Vector2 p(static_cast<float>(e.x), static_cast<float>(e.y));
+            if (e.name == "down") Input::InjectPointerDown(p);
+            else if (e.name == "move") Input::InjectPointerMove(p);
+            else Input::InjectPointerUp(p);
+            break;
         }
-        Drag d;
-        d.start = _now;
-        d.seconds = e["seconds"].get<double>();
-        d.from = RectTransformUtility::ScreenCenter(rect);
-        d.by = Vector2(e["dx"].get<float>(), e["dy"].get<float>());
-        Input::InjectPointerDown(d.from);
-        _drags.push_back(d);  // moves and the release come in the following frames
-    } else if (e.contains("pointer")) {
-        Vector2 p(e.value("x", 0.f), e.value("y", 0.f));
-        const std::string kind = e["pointer"].get<std::string>();
-        if (kind == "down") Input::InjectPointerDown(p);
-        else if (kind == "move") Input::InjectPointerMove(p);
-        else if (kind == "up") Input::InjectPointerUp(p);
-        else Log::Warning("[InputScript] unknown pointer event " + kind);
-    } else if (e.contains("key")) {
-        auto key = KeyByName(e["key"].get<std::string>());
-        if (!key) {
-            Log::Warning("[InputScript] unknown key " + e["key"].get<std::string>());
-            return;
+        case Kind::Key: Input::InjectKey(static_cast<KeyCode>(e.key), e.down); break;
+        case Kind::Drag: {
+            GameObject* g = GameObject::Find(e.name);
+            auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+            if (!rect) {
+                Log::Warning("[InputScript] no active interface object named " + e.name + " to drag");
+                return;
+            }
+            Drag d;
+            d.start = _now;
+            d.seconds = e.value;
+            d.from = RectTransformUtility::ScreenCenter(rect);
+            d.by = Vector2(static_cast<float>(e.x), static_cast<float>(e.y));
+            Input::InjectPointerDown(d.from);
+            _drags.push_back(d);  // moves and the release come in the following frames
+            break;
         }
-        Input::InjectKey(*key, e.value("down", true));
-    } else {
-        Log::Warning("[InputScript] event of no known kind: " + e.dump());
     }
 }
 

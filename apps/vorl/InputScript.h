@@ -13,9 +13,11 @@
 //               {"at": 11.0, "network": "offline"}]}
 // A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
 // and releases there. A tap with "wait" taps once the object has been active (and, for a
-// button, interactable) for that many seconds (from "at" on, however long it takes to appear). "type" sets the text of
-// the named input field and ends its edit. "network" forces the device offline or online,
-// or gives it back to its interfaces ("auto").
+// button, interactable) for that many seconds, from "at" on, however long it takes to
+// appear. "type" sets the text of the named input field and ends its edit. "network"
+// forces the device "offline" or "online", or gives it back to its interfaces ("auto").
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,28 @@
 #include "engine/core/Math.h"
 
 namespace vorlapp {
+
+// Reads one event's fields with their types checked; the first wrong field is kept as
+// the error ("line 3, field \"x\": expected a number, got \"left\""), so a script is
+// refused when it is read, never at replay. Every kind of event reads its fields here.
+class EventFields {
+public:
+    EventFields(const nlohmann::json& event, int line) : _e(event), _line(line) {}
+    bool Has(const char* name) const { return _e.contains(name); }
+    std::string String(const char* name);  // required
+    double Number(const char* name, std::optional<double> fallback = std::nullopt);  // finite
+    bool Bool(const char* name, std::optional<bool> fallback = std::nullopt);
+    // Fails the event on `name` with `why` (for values of the right type that mean nothing).
+    void Fail(const char* name, const std::string& why);
+    bool ok() const { return _error.empty(); }
+    const std::string& error() const { return _error; }
+
+private:
+    const nlohmann::json* Take(const char* name, bool required, const char* expected);
+    const nlohmann::json& _e;
+    int _line;
+    std::string _error;
+};
 
 class InputScript {
 public:
@@ -40,31 +64,38 @@ public:
     void Install();
     size_t remaining() const { return _events.size() - _next; }
 
-private:
+    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Type, Network };
     struct Step {
         double at = 0;
-        nlohmann::json event;
+        Kind kind = Kind::Tap;
+        std::string name;  // axis, button, field, network state or pointer phase ("down", "move", "up")
+        std::string text;  // typed text
+        std::optional<double> wait;  // taps: seconds the button must have been ready
+        double value = 0, x = 0, y = 0;  // drags: x, y move by (dx, dy) over `value` seconds
+        int key = 0;
+        bool down = true;
     };
-    void Apply(const nlohmann::json& e);
-    static bool ValidDrag(const nlohmann::json& e);
-    // The reason an event of a kind this reader checks is malformed, or empty.
-    static std::string Malformed(const nlohmann::json& e);
-    struct WaitingTap {
-        std::string name;
-        double wait = 0;
-        double activeSince = -1;  // -1: not seen active yet
-    };
-    void PumpWaitingTaps(double now);
-    static void TapObject(const std::string& name);
-    std::vector<WaitingTap> _waiting;
+    // The line (from 1) of each event object of the "events" array, in order.
+    static std::vector<int> EventLines(const std::string& text);
+
+private:
+    void Apply(const Step& e);
     struct Drag {
         double start = 0, seconds = 0;
         engine::Vector2 from{0}, by{0};
     };
     void PumpDrags(double now);
-    std::vector<Step> _events;
+    struct WaitingTap {
+        std::string name;
+        double wait = 0;
+        double activeSince = -1;  // -1: not seen ready yet
+    };
+    void PumpWaitingTaps(double now);
+    static void TapObject(const std::string& name);
+    std::vector<WaitingTap> _waiting;
     std::vector<Drag> _drags;
     double _now = 0;  // the time Pump was called with
+    std::vector<Step> _events;
     size_t _next = 0;
     int _hook = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,10 +19,15 @@ struct Options {
     std::string mode;
     std::string liveopsPath;  // live-operations settings replacing fields of the shipped ones
     bool autopilot = false;
+    std::string contentDir;  // empty: found next to the binary
 };
 
 // Parses the command line; on a bad flag fills `error` and returns nothing.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
 const char* Usage();
+
+// Flag values, checked where they are read: false for anything but the whole value.
+bool ParseSeconds(const std::string& text, double& out);  // finite, 0 .. a day
+bool ParseSeed(const std::string& text, uint32_t& out);    // decimal digits, 0 .. 2^32-1
 
 }  // namespace vorlapp

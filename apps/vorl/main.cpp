@@ -1,6 +1,7 @@
 // The game: windowed, or headless at a fixed 1/30 s per frame as fast as the machine allows.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/storage/Files.h"
+#include "engine/storage/FolderLock.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/Config/SettingsResources.h"
 #include "kit/Kit.h"
@@ -33,6 +35,12 @@ std::string DefaultDataDir() {
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/vorl";
     if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/vorl";
     return "vorl-data";
+}
+
+std::string ExecutablePath(const char* argv0) {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(argv0 ? argv0 : "") : self.string();
 }
 
 bool HasDisplay() {
@@ -81,6 +89,13 @@ int main(int argc, char** argv) {
         o.headless = true;
     }
 
+    if (!o.contentDir.empty() && !content::IsContentDir(o.contentDir)) {
+        std::fprintf(stderr, "vorl: --content %s is not a content folder (it has no %s)\n%s\n", o.contentDir.c_str(),
+                     content::CONTENT_MARKER, vorlapp::Usage());
+        return 2;
+    }
+    content::SetContentDir(o.contentDir.empty() ? content::FindContentDir(ExecutablePath(argv[0])) : o.contentDir);
+
     Application::set_isHeadless(o.headless);
     Application::set_dataPath(content::ContentDir());
     Application::set_streamingAssetsPath(content::ContentDir() + "/StreamingAssets");
@@ -93,6 +108,13 @@ int main(int argc, char** argv) {
         }
     }
     Files::MakeDirectories(Application::persistentDataPath());
+    // One game per data folder: a second one would overwrite the first one's progress.
+    FolderLock dataLock;
+    if (std::string why; !dataLock.Acquire(Application::persistentDataPath(), why)) {
+        std::fprintf(stderr, "vorl: %s; not starting\n", why.c_str());
+        return 1;
+    }
+    Files::RemoveStaleTemporaries(Application::persistentDataPath());
     PlayerPrefs::Open(Application::persistentDataPath());
     kit::Kit::Configure(o.kitPath.empty() ? content::ContentDir() + "/kit/KitSettings.json" : o.kitPath);
     Random::InitState(o.seedSet ? o.seed : static_cast<uint32_t>(std::time(nullptr)));

@@ -1,8 +1,7 @@
 #include "content/maps/MapFile.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/storage/Files.h"
 #include "game/match/Map.h"
 
 #if __has_include("game/match/MapFallback.h")
@@ -53,8 +53,28 @@ T Field(const json& o, const char* key, T fallback) {
         return it->is_boolean() ? it->get<bool>() : fallback;
     } else if constexpr (std::is_same_v<T, std::string>) {
         return it->is_string() ? it->get<std::string>() : fallback;
+    } else if constexpr (std::is_integral_v<T>) {
+        // A float where an int is read (3.5, 1e30) would convert with undefined results.
+        if (it->is_number_integer()) {
+            if (it->is_number_unsigned() ? it->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                                         : it->get<int64_t>() >= std::numeric_limits<T>::min() &&
+                                               it->get<int64_t>() <= std::numeric_limits<T>::max())
+                return static_cast<T>(it->template get<int64_t>());
+        } else if (it->is_number_float()) {
+            double d = it->get<double>();
+            if (d == std::floor(d) && d >= std::numeric_limits<T>::min() && d <= std::numeric_limits<T>::max())
+                return static_cast<T>(d);
+        }
+        if (!it->is_null())
+            engine::Log::Warning(std::string("[MapFile] \"") + key + "\" should be a whole number, got " + it->dump() +
+                                 "; using " + std::to_string(fallback));
+        return fallback;
     } else {
-        return it->is_number() ? it->get<T>() : fallback;
+        if (it->is_number()) {
+            double d = it->get<double>();
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<T>(d);
+        }
+        return fallback;
     }
 }
 
@@ -186,14 +206,12 @@ std::optional<MapData> ParseMap(const std::string& text, const std::string& sour
 }
 
 std::optional<MapData> LoadMapFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_DOCUMENT_BYTES);
+    if (!text) {
         engine::Log::Error("[MapFile.LoadMapFile] cannot open " + path);
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ParseMap(ss.str(), path);
+    return ParseMap(*text, path);
 }
 
 MapData FallbackMap(const std::string& id) {

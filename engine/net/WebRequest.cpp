@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <map>
 
@@ -94,8 +95,8 @@ bool WebRequestAccess::Start(const std::shared_ptr<WebRequest>& r) {
     State& s = S();
     std::string scheme = Scheme(r->_url);
     if (scheme != "http" && scheme != "https") {
-        r->Finish(WebResult::ConnectionError,
-                  scheme.empty() ? "Unsupported address: " + r->_url : "Unsupported protocol: " + scheme);
+        r->Finish(WebResult::ConnectionError, scheme.empty() ? "Unsupported address: " + WebRequest::RedactedUrl(r->_url)
+                                                             : "Unsupported protocol: " + scheme);
         return false;
     }
     if (auto o = Network::reachabilityOverride(); o && *o == NetworkReachability::NotReachable) {
@@ -143,7 +144,13 @@ bool WebRequestAccess::Start(const std::shared_ptr<WebRequest>& r) {
     r->_headerList = headers;
     if (headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers);
 
-    r->_deadline = r->_options.timeoutSeconds > 0 ? FrameLoop::realtime() + r->_options.timeoutSeconds : 0;
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, std::max(1L, r->_options.connectTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, r->_options.lowSpeedBytesPerSecond));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, r->_options.lowSpeedSeconds));
+    const double timeout = std::isfinite(r->_options.timeoutSeconds) && r->_options.timeoutSeconds > 0
+                               ? r->_options.timeoutSeconds
+                               : WebRequestOptions::DEFAULT_TIMEOUT_SECONDS;
+    r->_deadline = FrameLoop::realtime() + timeout;
     if (curl_multi_add_handle(s.multi, e) != CURLM_OK) {
         Release(*r);
         r->Finish(WebResult::ConnectionError, "Network library refused the request");
@@ -219,12 +226,41 @@ std::string WebRequest::GetResponseHeader(const std::string& name) const {
     return "";
 }
 
+std::string WebRequest::RedactedUrl(const std::string& url) {
+    std::string out = url;
+    size_t fragment = out.find('#');
+    if (fragment != std::string::npos) out.erase(fragment);
+    size_t start = out.find("://");
+    start = start == std::string::npos ? 0 : start + 3;
+    size_t authorityEnd = out.find_first_of("/?", start);
+    if (authorityEnd == std::string::npos) authorityEnd = out.size();
+    size_t at = out.rfind('@', authorityEnd - 1);
+    if (authorityEnd > start && at != std::string::npos && at >= start) {
+        out.erase(start, at + 1 - start);
+        authorityEnd -= at + 1 - start;
+    }
+    size_t q = out.find('?', authorityEnd);
+    if (q == std::string::npos) return out;
+    std::string query = out.substr(q + 1), redacted;
+    size_t from = 0;
+    while (from <= query.size()) {
+        size_t amp = query.find('&', from);
+        std::string pair = query.substr(from, amp == std::string::npos ? std::string::npos : amp - from);
+        if (!redacted.empty() || from > 0) redacted.push_back('&');
+        size_t eq = pair.find('=');
+        redacted += eq == std::string::npos ? pair : pair.substr(0, eq) + "=*";
+        if (amp == std::string::npos) break;
+        from = amp + 1;
+    }
+    return out.substr(0, q + 1) + redacted;
+}
+
 void WebRequest::Finish(WebResult r, std::string error) {
     if (isDone()) return;
     _result = r;
     _error = std::move(error);
     if (r != WebResult::Success)
-        Log::Info("WebRequest: " + _method + " " + _url + ": " + WebResultName(r) + " (" + _error + ")");
+        Log::Info("WebRequest: " + _method + " " + RedactedUrl(_url) + ": " + WebResultName(r) + " (" + _error + ")");
     auto callbacks = std::move(_onComplete);
     _onComplete.clear();
     for (auto& fn : callbacks)

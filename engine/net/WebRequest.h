@@ -31,7 +31,14 @@ enum class WebResult {
 const char* WebResultName(WebResult r);
 
 struct WebRequestOptions {
-    double timeoutSeconds = 0;               // 0: no time-out of ours
+    // Every request ends: a finite time-out (engine clock; 0 or less takes the default),
+    // and a transfer slower than lowSpeedBytesPerSecond for lowSpeedSeconds (wall clock)
+    // is dropped, so a server trickling a byte now and then cannot hold it for ever.
+    static constexpr double DEFAULT_TIMEOUT_SECONDS = 30;
+    double timeoutSeconds = DEFAULT_TIMEOUT_SECONDS;
+    long lowSpeedBytesPerSecond = 64;
+    long lowSpeedSeconds = 10;
+    long connectTimeoutSeconds = 15;
     size_t maxBodyBytes = 32u * 1024 * 1024;  // a larger body fails the request
     std::vector<std::pair<std::string, std::string>> headers;
     int maxRedirects = 8;  // followed only to http and https
@@ -50,6 +57,9 @@ public:
     WebRequest& operator=(const WebRequest&) = delete;
 
     const std::string& url() const { return _url; }
+    // The address as logs show it: no user name or password, no query values
+    // ("https://host/p?key=*&token=*").
+    static std::string RedactedUrl(const std::string& url);
     const std::string& method() const { return _method; }
     bool isDone() const { return _result != WebResult::InProgress; }
     WebResult result() const { return _result; }

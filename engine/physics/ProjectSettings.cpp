@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 namespace engine {
 namespace {
@@ -88,15 +89,13 @@ void ProjectSettings::EnsureLoaded() {
 }
 
 bool ProjectSettings::LoadFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
+    auto text = Files::ReadText(path, Files::MAX_SETTINGS_BYTES);
+    if (!text) {
         Log::Error("Could not read project settings " + path + "; keeping the current layers");
         S().loaded = true;
         return false;
     }
-    return LoadFromJson(text.str(), path);
+    return LoadFromJson(*text, path);
 }
 
 bool ProjectSettings::LoadFromJson(const std::string& text, const std::string& source) {

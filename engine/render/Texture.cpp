@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/storage/Files.h"
 
 // Our own copies of the stb decoders and encoder stay private to this file.
 #define STB_IMAGE_STATIC
@@ -83,13 +84,12 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(const std::vector<uint8_t>& byt
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Warning("Cannot open the image " + path);
+    auto bytes = Files::ReadBytes(path, Files::MAX_ASSET_BYTES);
+    if (!bytes) {
+        Log::Warning("Cannot read the image " + path);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return LoadFromMemory(bytes, path);
+    return LoadFromMemory(*bytes, path);
 }
 
 std::shared_ptr<Texture> Texture::White() {

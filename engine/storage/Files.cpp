@@ -1,7 +1,11 @@
 #include "engine/storage/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <filesystem>
@@ -24,55 +28,131 @@ bool IsDirectory(const std::string& p) {
     return fs::is_directory(p, ec);
 }
 
-std::optional<std::string> ReadText(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+namespace {
+
+int g_failWrites = 0;
+
+// Reads at most maxBytes + 1 bytes: a device or a growing file never reads for ever.
+template <class Out>
+std::optional<Out> ReadCapped(const std::string& p, size_t maxBytes) {
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    Out out;
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes) out.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            Log::Error("[Files.Read] cannot read " + p + ": " + std::strerror(errno));
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            Log::Error("[Files.Read] " + p + " is larger than " + std::to_string(maxBytes) + " bytes; refused");
+            return std::nullopt;
+        }
+        out.insert(out.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return out;
 }
 
-std::optional<std::vector<uint8_t>> ReadBytes(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+void SyncFolder(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    int dfd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ::fsync(dfd);
+    ::close(dfd);
 }
 
-bool WriteAtomic(const std::string& path, const void* data, size_t size) {
+}  // namespace
+
+std::optional<std::string> ReadText(const std::string& p, size_t maxBytes) { return ReadCapped<std::string>(p, maxBytes); }
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& p, size_t maxBytes) {
+    return ReadCapped<std::vector<uint8_t>>(p, maxBytes);
+}
+
+void FailWritesForTest(int count) { g_failWrites = count; }
+
+bool IsTemporaryName(const std::string& name) {
+    size_t p = name.rfind(".tmp");
+    if (p == std::string::npos || p == 0 || p + 4 == name.size()) return false;
+    return std::all_of(name.begin() + static_cast<long>(p) + 4, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    for (const std::string& name : List(folder))
+        if (IsTemporaryName(name) && Delete(Combine(folder, name))) ++removed;
+    if (removed) Log::Info("[Files] removed " + std::to_string(removed) + " unfinished temporary file(s) in " + folder);
+    return removed;
+}
+
+bool WriteAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    // The caller that asks for the reason says it itself (once), not every attempt.
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        else Log::Error("[Files.WriteAtomic] " + why);
+        return false;
+    };
     fs::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("[Files.WriteAtomic] cannot create " + tmp);
-        return false;
+        return fail("cannot create " + tmp + ": " + std::strerror(errno));
     }
     const auto* p = static_cast<const uint8_t*>(data);
     size_t left = size;
+    if (g_failWrites > 0) {
+        --g_failWrites;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return fail("write failed for " + path + ": " + std::strerror(ENOSPC));
+    }
     while (left > 0) {
         ssize_t w = ::write(fd, p, left);
+        if (w < 0 && errno == EINTR) continue;
         if (w <= 0) {
+            int err = w < 0 ? errno : ENOSPC;
             ::close(fd);
             ::unlink(tmp.c_str());
-            Log::Error("[Files.WriteAtomic] write failed for " + path);
-            return false;
+            return fail("write failed for " + path + ": " + std::strerror(err));
         }
         p += w;
         left -= static_cast<size_t>(w);
     }
-    ::fsync(fd);
-    ::close(fd);
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    // A failed sync (full disk, I/O error) means the data may never reach the disk.
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        int err = errno;
         ::unlink(tmp.c_str());
-        Log::Error("[Files.WriteAtomic] rename failed for " + path);
-        return false;
+        return fail("cannot sync " + path + ": " + std::strerror(err));
     }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        return fail("rename failed for " + path + ": " + std::strerror(err));
+    }
+    SyncFolder(path);
     return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) { return WriteAtomic(path, text.data(), text.size()); }
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b) { return WriteAtomic(path, b.data(), b.size()); }
+bool WriteText(const std::string& path, const std::string& text) { return WriteAtomic(path, text.data(), text.size(), nullptr); }
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& b, std::string* error) {
+    return WriteAtomic(path, b.data(), b.size(), error);
+}
 
 bool MakeDirectories(const std::string& p) {
     std::error_code ec;

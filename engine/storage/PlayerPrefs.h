@@ -19,13 +19,37 @@ public:
     static void DeleteAll();
     static void Save();
 
-    // Opens (or reopens) the store at <folder>/playerprefs.sqlite. A corrupt file is
-    // reported, kept aside as .corrupt, and replaced by an empty store.
+    // How the store is kept for this run.
+    enum class Mode {
+        ReadWrite,  // the file on disk is read and written
+        ReadOnly,   // the file was read but cannot be written (locked, full, read-only)
+        Memory,     // nothing could be read or written: values live for this run only
+    };
+
+    // Opens (or reopens) the store at <folder>/playerprefs.sqlite. Only a file that is
+    // not a database, or fails its integrity check, is moved aside (to a new
+    // "playerprefs.sqlite.corrupt[N]" name) and replaced by an empty store. A store that
+    // is locked or cannot be written is retried, then read without writing (or kept in
+    // memory), with one error; its file is left as it is.
     static void Open(const std::string& folder);
     static void Close();
-    // End-of-frame commit of this frame's changes (called by the frame loop).
+    static Mode mode();
+    // End-of-frame commit of this frame's changes (called by the frame loop). A failed
+    // commit keeps the changes, says so once and is retried a little later.
     static void Flush();
     static std::string filePath();
+    // Transactions committed to the file since start (tests count them).
+    static int commitCount();
+
+    // Changes made while a Batch lives (Save included) reach the file in one transaction
+    // when the outermost Batch ends, so a kill keeps all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/text/Formatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,10 @@ namespace {
 
 constexpr int FLOAT_DIGITS = 7;
 constexpr int DOUBLE_DIGITS = 15;
-constexpr int MAX_ALIGNMENT = 100000;
+// Widths and output are capped: a 2 KB text from a translation or a remote item must
+// not expand to megabytes.
+constexpr int MAX_ALIGNMENT = 1000;
+constexpr size_t MAX_OUTPUT = 64 * 1024;
 
 // A decimal number: value = 0.digits x 10^scale; no leading zeros in digits; empty
 // digits is zero.
@@ -679,10 +683,13 @@ FormatResult Formatter::TryFormat(std::string_view f, const std::vector<FormatAr
         long chars = 0;
         for (unsigned char ch : text) chars += (ch & 0xC0) != 0x80;
         long pad = std::labs(alignment) - chars;
+        if (out.size() + text.size() + static_cast<size_t>(std::max(0L, pad)) > MAX_OUTPUT)
+            return fail(itemStart, "formatted text longer than " + std::to_string(MAX_OUTPUT) + " bytes");
         if (pad > 0 && alignment > 0) out.append(pad, ' ');
         out += text;
         if (pad > 0 && alignment < 0) out.append(pad, ' ');
     }
+    if (out.size() > MAX_OUTPUT) return fail(0, "formatted text longer than " + std::to_string(MAX_OUTPUT) + " bytes");
     return r;
 }
 

@@ -84,7 +84,7 @@ bool Localization::LoadText(const std::string& text, const std::string& language
 }
 
 bool Localization::LoadFile(const std::string& path, const std::string& language) {
-    auto text = Files::ReadText(path);
+    auto text = Files::ReadText(path, Files::MAX_DOCUMENT_BYTES);
     if (!text) {
         Log::Error("Localization: cannot read " + path);
         return false;

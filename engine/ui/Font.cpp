@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/storage/Files.h"
 
 // Our own private copy of the rasteriser.
 #define STBTT_STATIC
@@ -38,12 +39,12 @@ public:
             if (auto f = it->second.lock()) return f;
         auto f = std::make_shared<FontFace>();
         f->path = path;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Log::Warning("Font file not found: " + path);
+        auto bytes = Files::ReadBytes(path, Files::MAX_ASSET_BYTES);
+        if (!bytes || bytes->empty()) {
+            Log::Warning("Font file not found or unreadable: " + path);
             return nullptr;
         }
-        f->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        f->data.assign(bytes->begin(), bytes->end());
         int offset = stbtt_GetFontOffsetForIndex(f->data.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&f->info, f->data.data(), offset)) {
             Log::Warning("Not a usable TrueType font: " + path);

@@ -252,9 +252,10 @@ void ResolveReferences(const detail::LoadedModel& model, const Stash& stash) {
     for (const auto& [key, ref] : stash) {
         const MemberInfo& f = *ref.field;
         const std::string& id = ref.record->Id();
+        const std::string& typeName = ref.record->GetType().fullName;  // clang 14 cannot capture a binding
         auto missing = [&] {
             Log::Warning("[ConfigModelManager.ProcessConfigModelItemReferences] " + f.name + " reference is missing for " +
-                         ref.record->GetType().fullName + " object with id " + id);
+                         typeName + " object with id " + id);
         };
         if (f.type == ValueType::ObjectArray) {
             std::vector<std::string> ids;

@@ -1,6 +1,7 @@
 #include "game/foundation/BinaryPrefs.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 
@@ -18,7 +19,12 @@ struct State {
     std::unique_ptr<BinaryPrefs::Map> data;  // s_DataToSave; null while not loaded
     std::set<std::string> changed;            // keys set since their file was last written
     bool started = false;
+    bool writeFailing = false;  // a write failed and none has succeeded since (said once)
+    std::chrono::steady_clock::time_point retryAt{};
 };
+
+// A failed write is retried after this long, not every frame.
+constexpr auto RETRY_DELAY = std::chrono::seconds(2);
 State& S() {
     static auto* s = new State();
     return *s;
@@ -59,10 +65,18 @@ bool BinaryUtility::BinaryProcessSet(const std::string& key, const BoxedValue& v
         return false;
     }
     engine::Files::MakeDirectories(Folder());
-    if (!engine::Files::WriteBytes(GetFilePathFromKey(key), bytes)) {
-        engine::Log::Error("Failed to serialize. Reason : cannot write " + GetFilePathFromKey(key));
+    State& s = S();
+    std::string why;
+    if (!engine::Files::WriteBytes(GetFilePathFromKey(key), bytes, &why)) {
+        // A full or read-only disk fails every write: say it once, until a write succeeds.
+        if (!s.writeFailing)
+            engine::Log::Error("Failed to serialize. Reason : " + why + "; changes are kept and saving is retried");
+        s.writeFailing = true;
+        s.retryAt = std::chrono::steady_clock::now() + RETRY_DELAY;
         return false;
     }
+    if (s.writeFailing) engine::Log::Info("[BinaryPrefs] the binary preferences are saved again");
+    s.writeFailing = false;
     return true;
 }
 
@@ -72,7 +86,7 @@ std::optional<BoxedValue> BinaryUtility::BinaryProcessGet(const std::string& key
         engine::Log::Error("You're trying to load data from a not exiting file");
         return std::nullopt;
     }
-    auto bytes = engine::Files::ReadBytes(path);
+    auto bytes = engine::Files::ReadBytes(path, MAX_FILE_SIZE);
     std::string error;
     if (!bytes) error = "cannot read " + path;
     else if (bytes->size() > MAX_FILE_SIZE) error = "file too large: " + path;
@@ -148,10 +162,18 @@ void BinaryPrefs::ForceSave() {
 void BinaryPrefs::SaveChangedKeys() {
     State& s = S();
     if (!s.data || s.changed.empty()) return;
+    if (s.writeFailing && std::chrono::steady_clock::now() < s.retryAt) return;
     std::set<std::string> pending;
     pending.swap(s.changed);
-    for (auto& [key, value] : *s.data)
-        if (pending.count(key) && !BinaryUtility::BinaryProcessSet(key, value)) s.changed.insert(key);
+    bool failed = false;
+    for (auto& [key, value] : *s.data) {
+        if (!pending.count(key)) continue;
+        // After one failure the rest wait for the retry instead of failing too.
+        if (failed || !BinaryUtility::BinaryProcessSet(key, value)) {
+            failed = true;
+            s.changed.insert(key);
+        }
+    }
 }
 
 void BinaryPrefs::SetObject(const std::string& key, const BoxedValue& value) { BinaryUtility::BinaryProcessSet(key, value); }

@@ -62,6 +62,8 @@ std::optional<PlayerData::TimePoint> PlayerData::ParseTime(const std::string& te
     int mo, d, y, h, mi, s;
     char tail;
     if (std::sscanf(text.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &mo, &d, &y, &h, &mi, &s, &tail) != 6) return std::nullopt;
+    // Years the clock can hold, with room for arithmetic on them.
+    if (y < MIN_YEAR || y > MAX_YEAR) return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || d > 31 || y < 1 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
         return std::nullopt;
     using namespace std::chrono;
@@ -83,6 +85,12 @@ void PlayerData::SetTotalMass(double value) {
 void PlayerData::LoadData() {
     _pseudo = PlayerPrefs::GetString(PLAYER_PREFS_NAME, "Player");
     _xp = PlayerPrefs::GetInt(PLAYER_PREFS_XP, 0);
+    if (_xp < 0 || _xp > MAX_XP) {
+        const int clamped = std::clamp(_xp, 0, MAX_XP);
+        engine::Log::Warning("[PlayerData.LoadData] stored experience " + std::to_string(_xp) + " is outside 0 .. " +
+                             std::to_string(MAX_XP) + "; " + std::to_string(clamped) + " is used");
+        _xp = clamped;
+    }
     _bestScoreSpeedRun = PlayerPrefs::GetFloat(PLAYER_PREFS_BEST_SCORE_SPEED_RUN, 0.f);
     _bestScoreTimer = PlayerPrefs::GetInt(PLAYER_PREFS_BEST_SCORE_TIMER, 0);
     _lastMode = PlayerPrefs::GetString(PLAYER_PREFS_LAST_MODE, "Timer");
@@ -192,6 +200,7 @@ PlayerData::TimePoint PlayerData::GetLastTime() {
     auto now = std::chrono::system_clock::now();
     std::string text = PlayerPrefs::GetString(PLAYER_PREFS_LAST_CONNECTION, FormatTime(now));
     if (auto t = ParseTime(text)) return *t;
+    engine::Log::Warning("[PlayerData.GetLastTime] the last connection \"" + text + "\" is not a usable date; now is used");
     PlayerPrefs::SetString(PLAYER_PREFS_LAST_CONNECTION, FormatTime(now));
     return now;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The player's saved progress, loaded from the player preferences on first use and
 // written back by SaveData. The total collected mass is a binary preference.
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -39,7 +40,11 @@ public:
     int Skin() const { return _skin; }
     void SetSkin(int v) { _skin = v; }
     int Xp() const { return _xp; }
-    void SetXp(int v) { _xp = v; }
+    // Kept within 0 .. MAX_XP, so that rewards added to it never overflow.
+    void SetXp(int v) { _xp = v < 0 ? 0 : (v > MAX_XP ? MAX_XP : v); }
+    static constexpr int MAX_XP = 1000000000;
+    // Add experience without passing MAX_XP.
+    void AddXp(int reward) { SetXp(static_cast<int>(std::min<long long>(static_cast<long long>(_xp) + reward, MAX_XP))); }
     float BestScoreSpeedRun() const { return _bestScoreSpeedRun; }
     void SetBestScoreSpeedRun(float v) { _bestScoreSpeedRun = v; }
     int BestScoreTimer() const { return _bestScoreTimer; }
@@ -82,7 +87,9 @@ public:
     std::vector<std::string> animalList = {"Bear", "Cat", "Cow", "Deer", "Elephant", "Giraffe",
                                            "Horse", "Penguin", "Rabbit", "Snake", "Spider", "Wolf"};
 
-    // Text form of the last-connection time, as stored under "j".
+    // Text form of the last-connection time, as stored under "j"; a year outside
+    // MIN_YEAR .. MAX_YEAR does not parse.
+    static constexpr int MIN_YEAR = 1970, MAX_YEAR = 2200;
     static std::string FormatTime(TimePoint t);
     static std::optional<TimePoint> ParseTime(const std::string& text);
 

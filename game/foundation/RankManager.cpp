@@ -13,7 +13,7 @@
 
 std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::string& path, const SpriteLoader& sprites) {
     std::vector<RankParameters> out;
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     auto j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!text || j.is_discarded() || !j.is_array()) {
         engine::Log::Error("[RankManager.LoadTable] cannot read the rank table " + path);
@@ -24,8 +24,15 @@ std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::strin
             engine::Log::Warning("[RankManager.LoadTable] skipped an entry without xpRequired in " + path);
             continue;
         }
+        const long long xp = e["xpRequired"].get<long long>();
+        // A rank that takes nothing (or less) to pass would make every rank the same.
+        if (xp <= 0 || xp > MAX_XP_REQUIRED) {
+            engine::Log::Warning("[RankManager.LoadTable] skipped an entry needing " + std::to_string(xp) + " XP in " + path +
+                                 " (expected 1 .. " + std::to_string(MAX_XP_REQUIRED) + ")");
+            continue;
+        }
         RankParameters r;
-        r.xpRequired = e["xpRequired"].get<int>();
+        r.xpRequired = static_cast<int>(xp);
         if (sprites && e.contains("icon") && e["icon"].is_string()) r.icon = sprites(e["icon"].get<std::string>());
         if (e.contains("mainColor") && e["mainColor"].is_array() && e["mainColor"].size() >= 3) {
             auto& c = e["mainColor"];
@@ -82,7 +89,7 @@ void RankManager::AddXpReward(int reward) {
     if (Tuning::Get<GeneralConfig>().DisableRank) return;
     _xpReward += reward;
     PlayerData* data = PlayerData::Instance();
-    data->SetXp(data->Xp() + reward);
+    data->AddXp(reward);
     data->SaveData();
 }
 
@@ -103,10 +110,10 @@ RankManager::RankParameters RankManager::GetRankParameters(int rank) const {
 bool RankManager::IsMaxRank(int rank) const { return rank >= static_cast<int>(references.ranks.size()) - 1; }
 
 int RankManager::SumOfFirst(int count) const {
-    int sum = 0;
+    long long sum = 0;
     int n = std::min(count, static_cast<int>(references.ranks.size()));
-    for (int i = 0; i < n; ++i) sum += references.ranks[i].xpRequired;
-    return sum;
+    for (int i = 0; i < n; ++i) sum += std::max(0, references.ranks[i].xpRequired);
+    return static_cast<int>(std::min<long long>(sum, PlayerData::MAX_XP));
 }
 
 void RankManager::IncreaseRank() {

@@ -29,6 +29,8 @@ public:
     using SpriteLoader = std::function<std::shared_ptr<engine::Sprite>(const std::string& name)>;
     // Reads a rank table from a JSON array of {icon, mainColor: [r,g,b,a], xpRequired};
     // icons are named in the file and made by `sprites` when given.
+    // Entries needing 0 XP or less, or more than this, are skipped (logged).
+    static constexpr long long MAX_XP_REQUIRED = 100000000;
     static std::vector<RankParameters> LoadTable(const std::string& path, const SpriteLoader& sprites = {});
 
     void Awake() override;

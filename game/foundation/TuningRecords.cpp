@@ -1,5 +1,7 @@
 #include "game/foundation/TuningRecords.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "game/foundation/TextNumbers.h"
 
@@ -18,8 +20,15 @@ std::vector<std::string_view> SplitComma(std::string_view s) {
 }  // namespace
 
 void CatchUpConfig::SetMultiplier() {
-    for (std::string_view piece : SplitComma(Mutlipliers))
-        _realMultipliers.push_back(TextNumbers::ParseFloat(piece).value_or(1.f));
+    for (std::string_view piece : SplitComma(Mutlipliers)) {
+        auto v = TextNumbers::ParseFloat(piece);
+        if (v && !(std::isfinite(*v) && *v >= 0 && *v <= MAX_MULTIPLIER)) {
+            engine::Log::Warning("[CatchUpConfig] multiplier " + std::string(piece) + " is outside 0 .. " +
+                                 TextNumbers::Format(MAX_MULTIPLIER) + "; 1 is used");
+            v.reset();
+        }
+        _realMultipliers.push_back(v.value_or(1.f));
+    }
 }
 
 const std::vector<double>& CurrencyConfig::SkinPricesList() {
@@ -27,7 +36,12 @@ const std::vector<double>& CurrencyConfig::SkinPricesList() {
     std::vector<double> prices;
     if (!SkinPricesString.empty()) {
         for (std::string_view piece : SplitComma(SkinPricesString)) {
-            if (auto v = TextNumbers::ParseDouble(piece)) {
+            auto v = TextNumbers::ParseDouble(piece);
+            if (v && !(std::isfinite(*v) && *v >= 0)) {
+                engine::Log::Warning("[CurrencyConfig] skipped the skin price " + std::string(piece));
+                v.reset();
+            }
+            if (v) {
                 prices.push_back(*v);
                 engine::Log::Info("Added + " + TextNumbers::Format(*v));
             }

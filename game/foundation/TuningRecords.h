@@ -23,6 +23,7 @@ public:
 
     KIT_REMOTE_FIELDS(UseLiveOpsFeatures, AutoRunControls, ReviveWithRV, ModifySpeed, StartSpeedModifier,
                       EndSpeedModifier, DebugScreenAvailable, DisableRank)
+    static constexpr kit::FieldRange RemoteRanges[] = {{"StartSpeedModifier", 0.05, 20}, {"EndSpeedModifier", 0.05, 20}};
 };
 
 class HalfTimeConfig {
@@ -56,6 +57,11 @@ public:
                       FrenzyModeMinSpeedMult, FrenzyModeMaxSpeedMult, ChaseModeEnabled, ChaseModeTime,
                       ChaseModeMinSizeMult, ChaseModeMaxSizeMult, ChaseModeMinSpeedMult,
                       ChaseModeMaxSpeedMult)
+    static constexpr kit::FieldRange RemoteRanges[] = {
+        {"FrenzyModeTime", 0, 600},         {"ChaseModeTime", 0, 600},          {"FrenzyModeMinSizeMult", 0.01, 100},
+        {"FrenzyModeMaxSizeMult", 0.01, 100}, {"FrenzyModeMinSpeedMult", 0.01, 100}, {"FrenzyModeMaxSpeedMult", 0.01, 100},
+        {"ChaseModeMinSizeMult", 0.01, 100}, {"ChaseModeMaxSizeMult", 0.01, 100}, {"ChaseModeMinSpeedMult", 0.01, 100},
+        {"ChaseModeMaxSpeedMult", 0.01, 100}};
 };
 
 // Point multipliers by leaderboard position (0 = leader).
@@ -66,6 +72,8 @@ public:
     std::string Mutlipliers = "1,1,1,1,1,1,1";
 
     // Appends the parsed `Mutlipliers` to the list (a piece that is not a number counts as 1).
+    // A piece outside 0 .. MAX_MULTIPLIER is logged and counts as 1 too.
+    static constexpr float MAX_MULTIPLIER = 100;
     void SetMultiplier();
     const std::vector<float>& RealMultipliers() const { return _realMultipliers; }
 
@@ -88,6 +96,7 @@ public:
     const std::vector<double>& SkinPricesList();
 
     KIT_REMOTE_FIELDS(UseCurrency, sizeMultiplier, SkinPricesString)
+    static constexpr kit::FieldRange RemoteRanges[] = {{"sizeMultiplier", 0, 1000}};
 
 private:
     std::optional<std::vector<double>> _skinprices;
@@ -107,6 +116,11 @@ public:
 
     KIT_REMOTE_FIELDS(UseScore, Score1, Score2, Score3, Score4, Score5, Score6, Score7, Score8, Score9,
                       Score10, Score11, Score12, Score13, Score14, Score15, Score16, Score17, Score18)
+    static constexpr kit::FieldRange RemoteRanges[] = {
+        {"Score1", 0, 1000},  {"Score2", 0, 1000},  {"Score3", 0, 1000},  {"Score4", 0, 1000},  {"Score5", 0, 1000},
+        {"Score6", 0, 1000},  {"Score7", 0, 1000},  {"Score8", 0, 1000},  {"Score9", 0, 1000},  {"Score10", 0, 1000},
+        {"Score11", 0, 1000}, {"Score12", 0, 1000}, {"Score13", 0, 1000}, {"Score14", 0, 1000}, {"Score15", 0, 1000},
+        {"Score16", 0, 1000}, {"Score17", 0, 1000}, {"Score18", 0, 1000}};
 };
 
 // The start-bigger offer after a match.
@@ -134,6 +148,10 @@ public:
                       BadGameMinPercent, FirstGameTrigger, FirstGameMessage, FirstGamePositionTrigger,
                       FirstGameMaxPercent, FirstGameMinPercent, DeathTrigger, DeathMessage, DeathMaxPercent,
                       DeathMinPercent, AfterFS)
+    static constexpr kit::FieldRange RemoteRanges[] = {
+        {"BadGamePositionTrigger", 0, 1000}, {"BadGameMaxPercent", 0, 100},  {"BadGameMinPercent", 0, 100},
+        {"FirstGamePositionTrigger", 0, 1000}, {"FirstGameMaxPercent", 0, 100}, {"FirstGameMinPercent", 0, 100},
+        {"DeathMaxPercent", 0, 100},         {"DeathMinPercent", 0, 100}};
 };
 
 // Extra time at the end of a timed match or speed run.
@@ -144,6 +162,7 @@ public:
     int ExtraTime = 30;
 
     KIT_REMOTE_FIELDS(ExtraTimeEnabled, ExtraTime)
+    static constexpr kit::FieldRange RemoteRanges[] = {{"ExtraTime", 0, 600}};
 };
 
 // Rules of one kind of offer; a rate, cap or bound of 0 or less is switched off.

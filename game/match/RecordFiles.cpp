@@ -6,7 +6,7 @@
 namespace RecordFiles {
 
 std::optional<nlohmann::json> ReadArray(const std::string& path, const char* what) {
-    auto text = engine::Files::ReadText(path);
+    auto text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     if (!text) {
         engine::Log::Error(std::string("[") + what + ".LoadList] cannot read " + path);
         return std::nullopt;

@@ -26,7 +26,7 @@ std::string Trim(const std::string& s) {
 // two names, so it is skipped too.
 std::string ReadList(const std::string& file, const char* fallback) {
     const std::string path = engine::Files::Combine(engine::Application::dataPath(), "data/bot_names/" + file);
-    std::optional<std::string> text = engine::Files::ReadText(path);
+    std::optional<std::string> text = engine::Files::ReadText(path, engine::Files::MAX_SETTINGS_BYTES);
     std::string joined;
     int skipped = 0;
     if (text) {

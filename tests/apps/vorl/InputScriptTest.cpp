@@ -70,6 +70,30 @@ TEST_F(InputScriptTest, MalformedScriptsAreRejected) {
     }
 }
 
+TEST_F(InputScriptTest, EveryFieldsTypeIsCheckedWhenTheScriptIsRead) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"{\"events\": [\n{\"at\": 1, \"tap\": \"A\"},\n{\"at\": \"2\", \"tap\": \"B\"}]}", "line 3, field \"at\""},
+        {"{\"events\": [{\"at\": 1, \"axis\": 3}]}", "line 1, field \"axis\": expected a string"},
+        {"{\"events\": [{\"at\": 1, \"axis\": \"H\", \"value\": \"x\"}]}", "field \"value\": expected a number"},
+        {"{\"events\": [{\"at\": 1, \"pointer\": \"down\", \"y\": null}]}", "field \"y\""},
+        {"{\"events\": [{\"at\": 1, \"pointer\": \"sideways\"}]}", "field \"pointer\""},
+        {"{\"events\": [{\"at\": 1, \"key\": \"Space\", \"down\": 1}]}", "field \"down\": expected true or false"},
+        {"{\"events\": [{\"at\": 1, \"key\": \"F13\"}]}", "unknown key"},
+        {"{\"events\": [{\"at\": -1, \"tap\": \"A\"}]}", "field \"at\""},
+        {"{\"events\": [{\"at\": 1, \"jump\": true}]}", "no known kind"},
+    };
+    for (const Case& c : cases) {
+        vorlapp::InputScript s;
+        LogCapture log;
+        EXPECT_FALSE(s.Parse(c.script)) << c.script;
+        EXPECT_TRUE(log.Contains(c.error, LogLevel::Error)) << c.script;
+        EXPECT_EQ(s.remaining(), 0u);
+    }
+}
+
 TEST_F(InputScriptTest, DragsAreCheckedWhenRead) {
     const char* bad[] = {
         R"({"events": [{"at": 1, "drag": 3, "dx": 1, "dy": 0, "seconds": 0.2}]})",

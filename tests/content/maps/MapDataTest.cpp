@@ -185,6 +185,27 @@ TEST(MapFileTest, BadObjectsAreSkippedAndTheRestKept) {
     EXPECT_TRUE(logs.Contains("has no fall-back floor", engine::LogLevel::Warning));
 }
 
+TEST(MapFileTest, AFloatWhereAnIntIsReadTakesTheDefaultWithALogLine) {
+    const std::string text = R"({"id":"T","ground":{"center":[0,-0.5,0],"size":[500,1,500]},"spawnSets":[[)" +
+                             TwentyPoints() + R"(]],"objects":[
+        {"template":"city/car","position":[10,0,10],"sizeRequired":5,"points":1e30,"variant":3.5},
+        {"template":"city/car","position":[20,0,20],"sizeRequired":2147483648},
+        {"template":"city/car","position":[30,0,30],"sizeRequired":5.0,"rotationY":1e300}
+    ]})";
+    engine::Log::SetConsole(false);
+    engine::LogCapture logs;
+    auto d = content::maps::ParseMap(text, "test map");
+    engine::Log::SetConsole(true);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->objects.size(), 3u);
+    EXPECT_EQ(d->objects[0].fields.points, 5) << "the default: the required size";
+    EXPECT_EQ(d->objects[0].variant, 0);
+    EXPECT_EQ(d->objects[1].fields.sizeRequired, 4) << "the kind's smallest size";
+    EXPECT_EQ(d->objects[2].fields.sizeRequired, 5) << "5.0 is a whole number";
+    EXPECT_EQ(d->objects[2].rotationY, 0.f);
+    EXPECT_TRUE(logs.Contains("\"points\" should be a whole number, got 1e+30", engine::LogLevel::Warning));
+}
+
 TEST(MapFileTest, MissingFileBuildsTheBareMap) {
     engine::Log::SetConsole(false);
     engine::FrameLoop::Reset();

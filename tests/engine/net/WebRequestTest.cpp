@@ -51,6 +51,17 @@ public:
             for (int i = 0; i < 1000 && !_stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
+        _server.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            // A byte every half second: alive, but far too slow.
+            res.set_chunked_content_provider("text/plain", [this](size_t offset, httplib::DataSink& sink) {
+                for (int i = 0; i < 50 && !_stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                if (_stopping || offset > 40) {
+                    sink.done();
+                    return true;
+                }
+                return sink.write("x", 1);
+            });
+        });
         _server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.body + "|" + req.get_header_value("X-Test"), "text/plain");
         });
@@ -235,3 +246,36 @@ TEST_F(WebRequestTest, AbortAndTheOfflineOverride) {
 }
 
 }  // namespace
+
+TEST_F(WebRequestTest, EveryRequestEndsAServerTricklingBytesIsDroppedAndAddressesAreLoggedRedacted) {
+    // No time-out given: the default one still ends a request that never answers.
+    WebRequests::set_ioWaitSeconds(0);
+    auto hang = WebRequest::Get(server.Url("/hang?token=s3cret"), {.timeoutSeconds = 0});
+    LogCapture log;
+    for (int i = 0; i < 30 * 40 && !hang->isDone(); ++i) FrameLoop::RunFrame(1.0 / 30);
+    WebRequests::set_ioWaitSeconds(0.005);
+    EXPECT_EQ(hang->error(), "Request timeout");
+    EXPECT_NEAR(FrameLoop::realtime(), WebRequestOptions::DEFAULT_TIMEOUT_SECONDS, 0.1);
+    EXPECT_TRUE(log.Contains("/hang?token=*", LogLevel::Info));
+    EXPECT_FALSE(log.Contains("s3cret", LogLevel::Info));
+
+    // A byte every half second, with a long time-out: the low-speed limit drops it.
+    auto slow = WebRequest::Get(server.Url("/trickle"), {.timeoutSeconds = 1000, .lowSpeedSeconds = 1});
+    auto start = std::chrono::steady_clock::now();
+    while (!slow->isDone() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+        FrameLoop::RunFrame(1.0 / 30);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(slow->result(), WebResult::ConnectionError) << slow->error();
+
+    struct Case {
+        const char* url;
+        const char* logged;
+    } cases[] = {
+        {"https://user:pw@example.com/a?key=1&sig=abc#frag", "https://example.com/a?key=*&sig=*"},
+        {"http://example.com:8080/p?flag&x=", "http://example.com:8080/p?flag&x=*"},
+        {"https://example.com/path@x", "https://example.com/path@x"},
+        {"https://a@b@example.com", "https://example.com"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WebRequest::RedactedUrl(c.url), c.logged) << c.url;
+}

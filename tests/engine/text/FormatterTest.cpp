@@ -140,3 +140,15 @@ TEST(Formatter, SingleValues) {
 }
 
 }  // namespace
+
+TEST(FormatterLimits, AlignmentWidthAndOutputAreCapped) {
+    EXPECT_EQ(Formatter::TryFormat("{0,1000}", 1).text.size(), 1000u);
+    EXPECT_FALSE(Formatter::TryFormat("{0,1001}", 1).ok);
+    EXPECT_FALSE(Formatter::TryFormat("{0,-99999}", 1).ok);
+    // 2 KB of items that would make megabytes.
+    std::string wide;
+    while (wide.size() < 2048) wide += "{0,1000}";
+    FormatResult r = Formatter::TryFormat(wide, 1);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("longer than"), std::string::npos);
+}

@@ -1,6 +1,7 @@
 // The progress store and the rank.
 #include <gtest/gtest.h>
 
+#include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/PlayerData.h"
@@ -261,4 +262,37 @@ TEST_F(Progress, ShippedRankTableIsUsable) {
             EXPECT_GE(table[i].xpRequired, table[i - 1].xpRequired);
         }
     }
+}
+
+TEST_F(Progress, LocalDataOfUnexpectedShapesIsClampedOrRefusedWithALogLine) {
+    // Experience near the integer limit: clamped on load, and rewards never overflow it.
+    PlayerPrefs::SetInt("c", 2147483600);
+    engine::LogCapture log;
+    PlayerData* d = PlayerData::Instance();
+    EXPECT_EQ(d->Xp(), PlayerData::MAX_XP);
+    EXPECT_TRUE(log.Contains("stored experience 2147483600", engine::LogLevel::Warning));
+    Loader();
+    RankManager* rank = Rank({100, 200, 300});
+    rank->AddXpReward(1000);
+    EXPECT_EQ(d->Xp(), PlayerData::MAX_XP);
+    // A last connection outside the clock's years reads as now (logged), never wraps.
+    for (const char* text : {"01/01/9999 00:00:00", "01/01/0001 00:00:00", "12/31/2262 23:59:59"}) {
+        EXPECT_FALSE(PlayerData::ParseTime(text)) << text;
+        PlayerPrefs::SetString("j", text);
+        auto now = std::chrono::system_clock::now();
+        EXPECT_LT(std::chrono::abs(d->GetLastTime() - now), std::chrono::seconds(5)) << text;
+    }
+    EXPECT_TRUE(log.Contains("is not a usable date", engine::LogLevel::Warning));
+}
+
+TEST_F(Progress, RankTableEntriesOfZeroOrLessAreSkipped) {
+    const std::string path = PathOf("ranks.json");
+    engine::Files::WriteText(path, R"([{"xpRequired": 100}, {"xpRequired": 0}, {"xpRequired": -5},
+                                      {"xpRequired": 4294967296}, {"xpRequired": 300}])");
+    engine::LogCapture log;
+    auto table = RankManager::LoadTable(path);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].xpRequired, 100);
+    EXPECT_EQ(table[1].xpRequired, 300);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
 }

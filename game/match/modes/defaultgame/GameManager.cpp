@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/routine/Routine.h"
+#include "engine/storage/PlayerPrefs.h"
 #include "engine/text/Formatter.h"
 #include "game/foundation/ABTestLoader.h"
 #include "game/match/DisplayServices.h"
@@ -437,6 +438,8 @@ void GameManager::OnVorlLevelUp(int level) {
 
 void GameManager::GameEnd(bool eaten, int position) {
     if (_hasGameEnded) return;
+    // The match's results (experience, best score, counters) reach the store together.
+    engine::PlayerPrefs::Batch results;
     SortVorls([](const Vorl& a, const Vorl& b) { return a.Points() > b.Points(); });
     int place = 0;
     for (size_t i = 0; i < _currentVorls.size(); ++i)

@@ -31,10 +31,11 @@ TEST(Screenshots, LoadingMatchAndGameOverShowReadableLabels) {
     const std::string base = (fs::temp_directory_path() / ("vorl-shots-" + std::to_string(::getpid()))).string();
     fs::remove_all(base);
     fs::create_directories(base);
-    // No video is ready: half time and the extra-time offer pass at once, so the
-    // game-over screen is up well before the last moment.
+    // No ad is ready: half time and the extra-time offer pass at once (a window shows a
+    // ready ad until it is closed), so the game-over screen is up well before the last moment.
     const std::string kit = base + "/kit.json";
-    { std::ofstream(kit) << R"({"initDelaySeconds": 1.0, "rewardedVideo": {"script": ["none", "none", "none", "none"]}})"; }
+    { std::ofstream(kit) << R"({"initDelaySeconds": 1.0, "rewardedVideo": {"script": ["none", "none", "none", "none"]},
+                          "interstitial": {"script": ["none", "none", "none", "none"]}})"; }
     std::vector<std::future<GameRun>> runs;
     for (const Moment& m : moments) {
         const std::string dir = base + "/" + m.name;

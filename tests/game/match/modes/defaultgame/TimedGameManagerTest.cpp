@@ -226,6 +226,18 @@ TEST_F(TimedMatchTest, EndPaysStarsByPlaceAndSavesTheBestScore) {
         for (auto* c : v->GetComponents<VorlController>()) EXPECT_FALSE(c->CanMove());
 }
 
+TEST_F(TimedMatchTest, TheEndsExperienceAndBestScoreReachTheStoreInOneTransaction) {
+    StartMatch();
+    gm->CurrentVorl()->AddPoints(25);
+    PlayerPrefs::Flush();
+    const int before = PlayerPrefs::commitCount();
+    gm->GameEnd(false, 0);
+    // A kill between two commits would keep the stars and lose the best score.
+    EXPECT_EQ(PlayerPrefs::commitCount() - before, 1);
+    EXPECT_GT(PlayerData::Instance()->Xp(), 0);
+    EXPECT_EQ(PlayerData::Instance()->GetBestScore("Timer"), 25);
+}
+
 #include "game/foundation/AdManager.h"
 #include "game/match/UIDeath.h"
 
