@@ -1,125 +1,205 @@
-// One physics step plus one frame of the match core (vorls, triggers, swallowable objects,
-// steering, the match manager) with 7 vorls from the template and 3 000 swallowable
-// objects on one ground, against the physics step alone on the same world.
+// A match frame on a real city against the floor Bullet sets: the City with 7 and with 20
+// vorls, and a generated city of four times the objects at the same density. Every vorl
+// is driven by a bot brain (the user's by the autopilot), as in a headless match.
+//
+// Each repetition builds its world from scratch with the same seed, turns the map as a
+// match does, lets the countdown pass and plays the measured frames, twice, in two child
+// processes: once with the game alone, timing the frame and the physics step in it; once
+// with a bare Bullet copy of the same bodies taken after the countdown, stepped after each
+// frame as many times as the frame stepped, with the vorls' triggers and shafts moved
+// where the game moved them, timing the bare steps. The runs are the same (same seed, same
+// state); apart, neither world's memory traffic slows the other's measure.
+// The counters: frame, physics step within it and bare step per frame (microseconds),
+// and the ratios frame/bare and physics/bare.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <chrono>
+#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "apps/mapgen/CityGenerator.h"
+#include "content/BuildList.h"
+#include "content/maps/MapFile.h"
 #include "content/test/match/SandboxGameManager.h"
-#include "content/test/match/TestMap.h"
-#include "content/match/VorlTemplate.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/match/FallingObject.h"
+#include "engine/physics/PhysicsFloor.h"
 #include "game/match/Map.h"
 #include "game/match/Vorl.h"
+#include "game/match/bots/BotLevels.h"
+#include "game/match/modes/AutopilotController.h"
 
 using namespace engine;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int OBJECTS = 3000;
-constexpr int VORLS = 7;
-constexpr float HALF = 110.f;
+constexpr double FRAME = 1.0 / 30;
+constexpr int COUNTDOWN_FRAMES = 90;  // the three seconds before the vorls may move
+constexpr int MEASURED_FRAMES = 300;  // ten seconds of play
+constexpr int VORL_LAYER_INDEXES = 7;
 
-// Drives a bot round a circle, as a steering controller would, through the vorl's API.
-class CircleSteer : public MonoBehaviour {
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The sandbox mode, with its physics step timed.
+class TimedStepManager : public content::match::SandboxGameManager {
 public:
-    float radius = 20.f;
-    float angle = 0.f;
-    Vector3 center{0};
-    void Update() override {
-        Vorl* v = GetComponent<Vorl>();
-        const float dt = Time::deltaTime();
-        angle += dt * 0.3f * 12.5f * v->Speed() / radius;
-        const Vector3 tangent(-std::sin(angle), 0.f, std::cos(angle));
-        v->SetRotation(Quat::LookRotation(tangent, Vec3::up));
-        const Vector3 target = center + Vector3(std::cos(angle), 0.f, std::sin(angle)) * radius;
-        v->TranslatePosition((target - v->transform()->position()));
+    double physicsSeconds = 0;
+    int steps = 0;
+    void FixedUpdate() override {
+        const auto t0 = Clock::now();
+        Physics::Simulate(Time::deltaTime());
+        physicsSeconds += Seconds(Clock::now() - t0);
+        ++steps;
     }
 };
 
-struct MatchWorld {
-    content::match::SandboxGameManager* manager = nullptr;
-    std::vector<CircleSteer*> steers;
-    MatchWorld() {
+const content::maps::MapData& CityData(int blocksPerSide) {
+    static std::map<int, content::maps::MapData> cache;
+    auto it = cache.find(blocksPerSide);
+    if (it != cache.end()) return it->second;
+    std::optional<content::maps::MapData> d;
+    if (blocksPerSide == 0) {
+        d = content::maps::LoadMapFile(content::ContentDir() + "/maps/City.json");
+    } else {
+        mapgen::CityOptions options;
+        options.blocksPerSide = blocksPerSide;
+        d = content::maps::ParseMap(mapgen::WriteMap(mapgen::GenerateCity(options)), "generated city");
+    }
+    if (!d) d = content::maps::FallbackMap("City");
+    return cache[blocksPerSide] = *d;
+}
+
+struct Match {
+    TimedStepManager* manager = nullptr;
+    size_t objects = 0;
+
+    Match(int blocksPerSide, int vorls) {
         Log::SetConsole(false);
         FrameLoop::Reset();
         Physics::Reset();
-        ProjectSettings::LoadFromFile(std::string(VORL_SOURCE_DIR) + "/content/settings/ProjectSettings.json");
-        manager = GameObject::Create("Manager")->AddComponent<content::match::SandboxGameManager>();
+        ProjectSettings::LoadFromFile(content::ContentDir() + "/settings/ProjectSettings.json");
+        Random::InitState(7);
+        GameObject* root = nullptr;
         {
-            World::Batch batch;
-            GameObject* root = GameObject::Create("BenchMap");
-            auto* map = root->AddComponent<Map>();
-            GameObject* ground = GameObject::Create("Ground", root->transform());
-            ground->transform()->set_position(Vector3(0, -0.5f, 0));
-            ground->AddComponent<BoxCollider>()->set_size(Vector3(2 * HALF, 1, 2 * HALF));
-            ground->set_layer(LayerMask::NameToLayer("Ground"));
-            GameObject* spawns = GameObject::Create("Spawns", root->transform());
-            auto* set = spawns->AddComponent<MapSpawnPoint>();
-            set->points.emplace_back(spawns->transform());
-            map->spawnPoints.emplace_back(set);
-            // A grid of sizes 1..4, pooled like the city's small props.
-            const int grid = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(OBJECTS))));
-            const float step = 2.f * (HALF - 5.f) / static_cast<float>(grid);
-            for (int i = 0; i < OBJECTS; ++i) {
-                const int size = 1 + i % 4;
-                const Vector3 at(-HALF + 5.f + step * static_cast<float>(i % grid), 0.f,
-                                 -HALF + 5.f + step * static_cast<float>(i / grid));
-                content::match::BuildProp("Prop" + std::to_string(i), size, size, at, root->transform())
-                    ->SetPooledObject(true);
-            }
+            World::Batch batch;  // as a scene load
+            // The mode's manager first: objects register with it when they wake.
+            manager = GameObject::Create("Manager")->AddComponent<TimedStepManager>();
+            root = content::maps::BuildMap(CityData(blocksPerSide));
+            objects = root->transform()->Find("Objects")->childCount();
         }
-        FrameLoop::RunFrame(0.02);  // the manager starts and spawns the user
-        // Every vorl runs its own circle through the field, the user's too (its joystick
-        // controller stays on, with the stick at rest), so that both benchmarks see the
-        // same moves.
+        FrameLoop::RunFrame(FRAME);  // bodies built; the manager spawns the user
+        Map* map = root->GetComponent<Map>();
+        map->Rotate(90.f);  // as the match turns its map a second after loading
+        const auto& points = map->GetSpawnPoints(0);
         Vorl* user = manager->CurrentVorl();
-        user->SetLevel(4);
-        user->transform()->set_position(Vector3(20.f, 0, 0));
-        steers.push_back(user->gameObject()->AddComponent<CircleSteer>());
-        for (int b = 1; b < VORLS; ++b) {
-            const float a = 6.2831853f * static_cast<float>(b) / (VORLS - 1);
-            const Vector3 center(std::cos(a) * 60.f, 0.f, std::sin(a) * 60.f);
-            Vorl* bot = manager->SpawnBot(center + Vector3(20.f, 0, 0), b, 4);
-            auto* steer = bot->gameObject()->AddComponent<CircleSteer>();
-            steer->center = center;
-            steers.push_back(steer);
+        user->transform()->set_position(points[0]->position());
+        user->gameObject()->AddComponent<AutopilotController>();
+        for (int id = 1; id < vorls; ++id) {
+            const Vector3 at = points[static_cast<size_t>(id) % points.size()]->position();
+            Vorl* bot = manager->SpawnBot(at, id, 1);
+            bot->SetVorlLayerIndex(id % VORL_LAYER_INDEXES);
+            bot->gameObject()->AddComponent<BotTimerMedium>();
         }
-        // Let the objects settle and fall asleep.
-        for (int i = 0; i < 100; ++i) FrameLoop::RunFrame(0.02);
+        for (int i = 0; i < COUNTDOWN_FRAMES; ++i) FrameLoop::RunFrame(FRAME);
+    }
+    ~Match() {
+        FrameLoop::Reset();
+        Physics::Reset();
     }
 };
 
-MatchWorld& World() {
-    static MatchWorld* w = new MatchWorld();
-    return *w;
-}
+struct Figures {
+    double frame = 0, physics = 0, bare = 0;  // seconds over the measured frames
+    int awake = 0, objects = 0, captures = 0, inWorld = 0;
+};
 
-void BM_MatchFrame(benchmark::State& state) {
-    World();
-    for (auto _ : state) FrameLoop::RunFrame(0.02);  // one fixed step and one frame
-    state.counters["contactPairs"] = static_cast<double>(Physics::stats().contactPairs);
-    state.counters["activeBodies"] = static_cast<double>(Physics::stats().activeBodies);
-}
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
-
-// The same world and the same moves, without the frame: the physics step with its
-// trigger events alone.
-void BM_PhysicsStepOnly(benchmark::State& state) {
-    MatchWorld& w = World();
-    for (auto _ : state) {
-        for (CircleSteer* s : w.steers) s->Update();
-        Physics::Simulate(0.02f);
+Figures Play(int blocksPerSide, int vorls, bool withFloor) {
+    Figures out;
+    Match match(blocksPerSide, vorls);
+    std::optional<PhysicsFloor> floor;
+    if (withFloor) floor.emplace();
+    const double physicsBefore = match.manager->physicsSeconds;
+    for (int f = 0; f < MEASURED_FRAMES; ++f) {
+        const int steps = match.manager->steps;
+        const auto t0 = Clock::now();
+        FrameLoop::RunFrame(FRAME);
+        const auto t1 = Clock::now();
+        if (floor) floor->Follow();
+        const auto t2 = Clock::now();
+        if (floor)
+            for (int s = steps; s < match.manager->steps; ++s) floor->Step(static_cast<float>(Time::fixedDeltaTime()));
+        const auto t3 = Clock::now();
+        out.frame += Seconds(t1 - t0);
+        out.bare += Seconds(t3 - t2);
     }
+    out.physics = match.manager->physicsSeconds - physicsBefore;
+    out.awake = Physics::stats().activeBodies;
+    out.inWorld = Physics::stats().collisionObjects - Physics::stats().restingBodies;
+    out.objects = static_cast<int>(match.objects);
+    out.captures = static_cast<int>(match.manager->captures.size());
+    return out;
 }
-BENCHMARK(BM_PhysicsStepOnly)->Unit(benchmark::kMicrosecond);
+
+// Each repetition plays in a child process of its own, so that nothing one run leaves
+// behind (ids, caches, allocator state) can steer the next: every repetition starts from
+// the same state.
+Figures PlayApart(int blocksPerSide, int vorls, bool withFloor) {
+    int fds[2];
+    if (pipe(fds) != 0) return Play(blocksPerSide, vorls, withFloor);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const Figures f = Play(blocksPerSide, vorls, withFloor);
+        const ssize_t n = write(fds[1], &f, sizeof f);
+        _exit(n == static_cast<ssize_t>(sizeof f) ? 0 : 1);
+    }
+    close(fds[1]);
+    Figures f;
+    const bool ok = child > 0 && read(fds[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    close(fds[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return ok ? f : Figures{};
+}
+
+void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
+    Figures sum;
+    int runs = 0;
+    for (auto _ : state) {
+        const Figures f = PlayApart(blocksPerSide, vorls, false);
+        const Figures floor = PlayApart(blocksPerSide, vorls, true);
+        sum.frame += f.frame;
+        sum.physics += f.physics;
+        sum.bare += floor.bare;
+        sum.awake = f.awake;
+        sum.objects = f.objects;
+        sum.captures = f.captures;
+        sum.inWorld = f.inWorld;
+        ++runs;
+        state.SetIterationTime(f.frame / MEASURED_FRAMES);
+    }
+    const double frames = static_cast<double>(runs) * MEASURED_FRAMES;
+    state.counters["frame_us"] = sum.frame / frames * 1e6;
+    state.counters["physics_us"] = sum.physics / frames * 1e6;
+    state.counters["bare_us"] = sum.bare / frames * 1e6;
+    state.counters["frameOverBare"] = sum.bare > 0 ? sum.frame / sum.bare : 0;
+    state.counters["physicsOverBare"] = sum.bare > 0 ? sum.physics / sum.bare : 0;
+    state.counters["objects"] = sum.objects;
+    state.counters["awakeAtEnd"] = sum.awake;
+    state.counters["captures"] = sum.captures;
+    state.counters["inBulletAtEnd"] = sum.inWorld;
+}
 
 }  // namespace
+
+BENCHMARK_CAPTURE(BM_MatchFrame, City_7Vorls, 0, 7)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, City_20Vorls, 0, 20)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MatchFrame, City4x_7Vorls, 12, 7)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);

@@ -39,11 +39,18 @@ void GameObject::set_layer(int layer) {
         if (c->_flags & CB_Hierarchy) c->OnLayerChanged();
 }
 
+namespace {
+GameObject::VisibilityListenerHook g_visibilityHook = nullptr;
+}
+
+void GameObject::SetVisibilityListenerHook(VisibilityListenerHook fn) { g_visibilityHook = fn; }
+
 void GameObject::AttachComponent(std::unique_ptr<Component> c, uint32_t flags) {
     Component* raw = c.get();
     raw->_gameObject = this;
     raw->_flags = flags;
     _components.push_back(std::move(c));
+    if ((flags & CB_Visibility) && ++_visibilityListeners == 1 && g_visibilityHook) g_visibilityHook(this);
     if (_activeInHierarchy) World::ActivateComponent(raw);
 }
 
@@ -133,7 +140,10 @@ void GameObject::DestroyComponent(Component* c) {
     if (c->_enabledCalled) World::DeactivateComponent(c);
     if (c->_awoken && (c->_flags & CB_OnDestroy)) c->OnDestroy();
     it = std::find_if(_components.begin(), _components.end(), [&](auto& p) { return p.get() == c; });
-    if (it != _components.end()) _components.erase(it);
+    if (it == _components.end()) return;
+    const bool listener = c->_flags & CB_Visibility;
+    _components.erase(it);
+    if (listener && --_visibilityListeners == 0 && g_visibilityHook) g_visibilityHook(this);
 }
 
 void GameObject::Destroy(Object* obj) { World::QueueDestroy(obj, 0.f); }

@@ -93,6 +93,15 @@ private:
     friend class SceneManager;
     friend class Behaviour;
     void AttachComponent(std::unique_ptr<Component> c, uint32_t flags);
+public:
+    // Components of this object that want became visible/invisible. One engine module
+    // (rendering) hears when the count leaves or reaches 0, so that its visibility pass
+    // visits only the objects that have a listener, not every renderer.
+    int visibilityListeners() const { return _visibilityListeners; }
+    using VisibilityListenerHook = void (*)(GameObject* go);
+    static void SetVisibilityListenerHook(VisibilityListenerHook fn);
+
+private:
     void UpdateActiveInHierarchy(bool parentActive);
     void NotifyHierarchy();
     void MoveToScene(Scene* s);
@@ -107,6 +116,7 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
     uint32_t _deactivations = 0;
+    int _visibilityListeners = 0;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;

@@ -150,9 +150,19 @@ void World::RunUpdate() {
 }
 void World::RunLateUpdate() { RunList(1, &Component::LateUpdate); }
 
+namespace {
+// The live objects by instance id: the set's own order is that of heap addresses, which
+// may differ from run to run and from build to build.
+std::vector<GameObject*> ByInstanceId() {
+    std::vector<GameObject*> v(S().objects.begin(), S().objects.end());
+    std::sort(v.begin(), v.end(), [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return v;
+}
+}  // namespace
+
 void World::ForEachApplicationListener(const std::function<void(Component*)>& fn) {
     std::vector<Ref<Component>> targets;
-    for (GameObject* g : S().objects)
+    for (GameObject* g : ByInstanceId())
         for (auto& c : g->components())
             if ((c->callbackFlags() & CB_Application) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     for (auto& r : targets)
@@ -216,7 +226,7 @@ void World::DestroyAll() {
     State& s = S();
     s.delayed.clear();
     std::vector<GameObject*> roots;
-    for (GameObject* g : s.objects)
+    for (GameObject* g : ByInstanceId())
         if (!g->transform()->parent()) roots.push_back(g);
     for (GameObject* g : roots)
         if (s.objects.count(g)) g->DestroyHierarchy();

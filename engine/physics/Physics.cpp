@@ -153,6 +153,7 @@ std::vector<RaycastHit> RayQuery(const Vector3& origin, const Vector3& direction
     RayCollector cb;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * length);
+    w.PrepareRay(cb.from, cb.to, mask);
     cb.length = length;
     cb.mask = mask;
     cb.triggers = HitTriggers(q);
@@ -206,6 +207,10 @@ std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radi
     float length;
     if (!Prepare(direction, maxDistance, dir, length)) return {};
     bool hitTriggers = HitTriggers(triggers);
+    {
+        const Vector3 a = origin, b = origin + dir * length, r(radius);
+        w.PrepareQuery(ToBt(glm::min(a, b) - r), ToBt(glm::max(a, b) + r), layerMask);
+    }
 
     // Colliders the sphere already overlaps where it starts.
     btSphereShape sphere(radius);
@@ -243,6 +248,10 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
     PhysicsWorld& w = PhysicsWorld::Get();
     w.Sync();
     btSphereShape sphere(std::max(radius, 1e-4f));
+    {
+        const float r = std::max(radius, 1e-4f);
+        w.PrepareQuery(ToBt(center) - btVector3(r, r, r), ToBt(center) + btVector3(r, r, r), layerMask);
+    }
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));

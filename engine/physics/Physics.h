@@ -95,6 +95,7 @@ public:
         int activeBodies = 0;
         int contactPairs = 0;     // collider pairs touching now
         int syncedLastStep = 0;   // transforms pushed into the world before the last step
+        int restingBodies = 0;    // asleep and out of Bullet's step until something reaches them
     };
     static Stats stats();
 };

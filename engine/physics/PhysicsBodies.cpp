@@ -15,8 +15,9 @@ void PhysicsWorld::WakeAround(const btVector3& mn, const btVector3& mx, const bt
         auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
         if (o == except) continue;
         Owner* ow = OwnerOf(o);
-        if (ow && ow->isBody && ow->kind == Kind::Dynamic) o->activate(true);
+        if (ow && ow->isBody && ow->kind == Kind::Dynamic && !KeepsRest(static_cast<BodyRec*>(ow))) o->activate(true);
     }
+    UnparkIn(mn, mx, -1, true);
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderRec* r, bool wakeNeighbours) {
@@ -64,6 +65,7 @@ void PhysicsWorld::BuildStandalone(ColliderRec* r) {
     else if (r->kind == Kind::Static) obj->setActivationState(ISLAND_SLEEPING);
     else obj->setActivationState(DISABLE_DEACTIVATION);
     r->obj = obj;
+    ++r->generation;
     _world->addCollisionObject(obj, Group(r->layer), static_cast<int>(ProjectSettings::CollisionMask(r->layer)));
     r->live = true;
     if (!r->trigger) WakeAround(obj->getBroadphaseHandle()->m_aabbMin, obj->getBroadphaseHandle()->m_aabbMax, obj);
@@ -87,7 +89,13 @@ void PhysicsWorld::TearDownBody(BodyRec* b, bool keepVelocity) {
             b->rb->_velocity = FromBt(b->body->getLinearVelocity());
             b->rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
         }
-        if (_world) _world->removeRigidBody(b->body);
+        if (b->parked) {
+            _parkedTree.remove(b->parked);
+            b->parked = nullptr;
+            --_parkedCount;
+        } else if (_world) {
+            _world->removeRigidBody(b->body);
+        }
         delete b->body;
         b->body = nullptr;
     }
@@ -226,20 +234,33 @@ void PhysicsWorld::RebuildBody(BodyRec* b) {
         body->setActivationState(ACTIVE_TAG);
     }
     b->body = body;
+    ++b->generation;
     ApplyBodySettings(b);
+    const bool asleep = dynamic && rb->_buildAsleep && rb->_velocity == Vector3(0) && rb->_angularVelocity == Vector3(0);
+    rb->_buildAsleep = false;
+    if (asleep) {
+        body->setActivationState(ISLAND_SLEEPING);
+        b->builtAsleepInSync = _syncSerial;
+        // Built at rest, it goes straight to the resting bodies.
+        if (CanPark(b)) {
+            Park(b);
+            return;
+        }
+    }
     _world->addRigidBody(body, Group(b->layer),
                          b->solids.empty() ? 0 : static_cast<int>(ProjectSettings::CollisionMask(b->layer)));
     if (dynamic) {
         body->setLinearVelocity(ToBt(rb->_velocity) * body->getLinearFactor());
         body->setAngularVelocity(ToBt(rb->_angularVelocity) * body->getAngularFactor());
     }
-    body->activate(true);
+    if (!asleep) body->activate(true);
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyRec* b) {
     btRigidBody* body = b->body;
     Rigidbody* rb = b->rb;
     if (!body || !rb) return;
+    Unpark(b);
     body->setDamping(Damping(rb->drag()), Damping(rb->angularDrag()));
     if (rb->useGravity()) {
         body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

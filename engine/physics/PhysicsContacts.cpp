@@ -1,11 +1,75 @@
 // Contacts: the collider pairs touching after each step, found through the narrow phase and the pair cache.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <LinearMath/btAabbUtil2.h>
+
 #include "engine/physics/PhysicsHelpers.h"
 
 namespace engine::physics_detail {
 
 namespace {
+
+// How near two shapes count as touching, as Bullet's contact points do.
+constexpr float TOUCH_DISTANCE = 0.02f;
+
+// One convex part of a collision object, where it stands.
+struct Part {
+    const btConvexShape* shape;
+    btTransform at;
+    int index;  // child of a compound, or -1
+};
+
+// The object's convex parts; false when one is not convex (a triangle mesh).
+bool Parts(const btCollisionObject* o, std::vector<Part>& out) {
+    out.clear();
+    const btCollisionShape* s = o->getCollisionShape();
+    if (s->isCompound()) {
+        auto* c = static_cast<const btCompoundShape*>(s);
+        for (int i = 0; i < c->getNumChildShapes(); ++i) {
+            const btCollisionShape* child = c->getChildShape(i);
+            if (!child->isConvex()) return false;
+            out.push_back({static_cast<const btConvexShape*>(child), o->getWorldTransform() * c->getChildTransform(i), i});
+        }
+        return true;
+    }
+    if (!s->isConvex()) return false;
+    out.push_back({static_cast<const btConvexShape*>(s), o->getWorldTransform(), -1});
+    return true;
+}
+
+bool Touching(const Part& x, const Part& y) {
+    btVector3 mn0, mx0, mn1, mx1;
+    x.shape->getAabb(x.at, mn0, mx0);
+    y.shape->getAabb(y.at, mn1, mx1);
+    const btVector3 pad(TOUCH_DISTANCE, TOUCH_DISTANCE, TOUCH_DISTANCE);
+    if (!TestAabbAgainstAabb2(mn0 - pad, mx0 + pad, mn1, mx1)) return false;
+    btVector3 guess = y.at.getOrigin() - x.at.getOrigin();
+    if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
+    btGjkEpaSolver2::sResults r;
+    // Separated: the distance between the shapes' cores, their margins round them.
+    if (btGjkEpaSolver2::Distance(x.shape, x.at, y.shape, y.at, guess, r))
+        return r.distance < x.shape->getMargin() + y.shape->getMargin() + TOUCH_DISTANCE;
+    return true;  // penetrating, or so close that the test could not tell
+}
+
+// A trigger pair has no contact response: whether the shapes overlap is all it needs, not
+// the contact points and manifolds Bullet keeps for solid pairs. False when a side is not
+// made of convex parts; the pair then takes Bullet's own path.
+bool OverlapOnly(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1,
+                 std::vector<std::pair<int, int>>& touching) {
+    const Owner* a = OwnerOf(o0);
+    const Owner* b = OwnerOf(o1);
+    if (!a || !b || !(a->trigger || b->trigger)) return false;
+    static std::vector<Part> p0, p1;
+    if (!Parts(o0, p0) || !Parts(o1, p1)) return false;
+    touching.clear();
+    for (const Part& x : p0)
+        for (const Part& y : p1)
+            if (Touching(x, y)) touching.emplace_back(x.index, y.index);
+    (void)pair;
+    return true;
+}
 
 class PairWatcher : public btOverlappingPairCallback {
 public:
@@ -37,8 +101,37 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         PhysicsWorld::Get().OnPairProcessed(pair, o0, o1);
         return;
     }
+    static std::vector<std::pair<int, int>> touching;
+    if (OverlapOnly(pair, o0, o1, touching)) {
+        if (pair.m_algorithm) {
+            pair.m_algorithm->~btCollisionAlgorithm();
+            dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+            pair.m_algorithm = nullptr;
+        }
+        PhysicsWorld::Get().OnOverlapProcessed(pair, o0, o1, touching);
+        return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     PhysicsWorld::Get().OnPairProcessed(pair, o0, o1);
+}
+
+void PhysicsWorld::OnOverlapProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1,
+                                      const std::vector<std::pair<int, int>>& touching) {
+    uint64_t objKey = ObjKey(pair.m_pProxy0, pair.m_pProxy1);
+    size_t first = _touches.size();
+    Processed p{objKey, first, 0, {}, 0, btVector3(0, 0, 0), btVector3(0, 0, 0)};
+    for (const auto& [i0, i1] : touching) {
+        ColliderRec* a = ColliderOf(o0, i0);
+        ColliderRec* b = ColliderOf(o1, i1);
+        if (!a || !b) continue;
+        bool dup = false;
+        for (size_t k = first; k < _touches.size(); ++k)
+            if (_touches[k].a == a && _touches[k].b == b) dup = true;
+        if (!dup) _touches.push_back({a, b});
+    }
+    p.count = _touches.size() - first;
+    if (p.count == 0 && !_byObjPair.count(objKey)) return;
+    _processed.push_back(p);
 }
 
 uint64_t PhysicsWorld::SubKey(const ColliderRec* a, const ColliderRec* b) const {
@@ -117,7 +210,10 @@ void PhysicsWorld::Suspend(ColliderRec* r) {
         // The other side must be looked at in the next step to confirm the pair.
         ColliderRec* other = c.a == r ? c.b : c.a;
         if (other->obj) Wake(other->obj);
-        else if (other->owner && other->owner->body) other->owner->body->activate(true);
+        else if (other->owner && other->owner->body) {
+            Unpark(other->owner);
+            other->owner->body->activate(true);
+        }
     }
 }
 

@@ -56,6 +56,56 @@ inline float Damping(float drag) {
     return std::clamp(1.f - std::pow(keep, 1.f / dt), 0.f, 1.f);
 }
 
+// Bullet integrates every dynamic body each step, sleeping ones too (damping with a
+// pow per body). A sleeping body has no velocity, so its predicted pose is its pose:
+// skipping it keeps a resting city next to free. Each body in the world knows its place
+// in the list of moving bodies (user index 3), so that taking one out is no search.
+class RestingAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    btAlignedObjectArray<btRigidBody*>& movingBodies() { return m_nonStaticRigidBodies; }
+
+    void addRigidBody(btRigidBody* body) override {
+        btDiscreteDynamicsWorld::addRigidBody(body);
+        Place(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+        Place(body);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        const int i = body->getUserIndex3();
+        const int last = m_nonStaticRigidBodies.size() - 1;
+        if (i >= 0 && i <= last && m_nonStaticRigidBodies[i] == body) {
+            // As Bullet's own removal: the last body takes the place of the removed one.
+            m_nonStaticRigidBodies.swap(i, last);
+            m_nonStaticRigidBodies[i]->setUserIndex3(i);
+            m_nonStaticRigidBodies.pop_back();
+        } else {
+            m_nonStaticRigidBodies.remove(body);
+        }
+        body->setUserIndex3(-1);
+        btCollisionWorld::removeCollisionObject(body);
+    }
+
+protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+private:
+    void Place(btRigidBody* body) {
+        const int n = m_nonStaticRigidBodies.size();
+        body->setUserIndex3(n > 0 && m_nonStaticRigidBodies[n - 1] == body ? n - 1 : -1);
+    }
+};
+
 struct NeighbourCollector : btBroadphaseAabbCallback {
     std::vector<btBroadphaseProxy*> found;
     bool process(const btBroadphaseProxy* p) override {

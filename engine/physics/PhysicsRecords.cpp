@@ -92,6 +92,7 @@ void PhysicsWorld::OnColliderDisabled(Collider* c) {
     if (r->obj) RemoveStandalone(r, !r->trigger);
     if (r->inCompound && r->owner) {
         r->live = false;
+        Unpark(r->owner);
         if (r->owner->body) r->owner->body->activate(true);
         MarkBodyPending(r->owner);
     }
@@ -147,6 +148,7 @@ void PhysicsWorld::OnColliderLayerChanged(Collider* c) {
         int layer = BodyLayer(b);
         if (layer == b->layer) return;
         b->layer = layer;
+        Unpark(b);  // it may now fall or meet something new
         ApplyFilter(b->body, b);
         Refilter(b->body);
     }
@@ -212,7 +214,9 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody* rb) {
 btRigidBody* PhysicsWorld::BuiltBody(Rigidbody* rb) {
     if (!rb->_rec) return nullptr;
     if (rb->_rec->pending) Sync();
-    return rb->_rec ? rb->_rec->body : nullptr;
+    if (!rb->_rec) return nullptr;
+    Unpark(rb->_rec);  // whoever asks for the body may move it
+    return rb->_rec->body;
 }
 
 }  // namespace engine::physics_detail

@@ -6,27 +6,6 @@
 
 namespace engine::physics_detail {
 
-namespace {
-
-// Bullet integrates every dynamic body each step, sleeping ones too (damping with a
-// pow per body). A sleeping body has no velocity, so its predicted pose is its pose:
-// skipping it keeps a resting city next to free.
-class RestingAwareWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void predictUnconstraintMotion(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-            body->applyDamping(timeStep);
-            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-        }
-    }
-};
-
-}  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld* w = new PhysicsWorld();  // never freed: components may outlive static destruction
@@ -48,8 +27,7 @@ void PhysicsWorld::CreateWorld() {
     _broadphase->getOverlappingPairCache()->setOverlapFilterCallback(_filter.get());
     _broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(_pairWatcher.get());
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<RestingAwareWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _config.get());
+    _world = std::make_unique<RestingAwareWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     // Sleeping bodies keep their boxes; moved objects update theirs when we move them.
     _world->setForceUpdateAllAabbs(false);
     // Six solver iterations, as the engine the game was tuned on: the solver is most of a
@@ -69,6 +47,8 @@ void PhysicsWorld::DestroyWorld() {
         r->inCompound = false;
         r->contacts.clear();
     }
+    _parkedTree.clear();
+    _parkedCount = 0;
     _world.reset();
     _solver.reset();
     _broadphase.reset();
@@ -110,6 +90,7 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 void PhysicsWorld::Sync() {
     if (_syncing || !_world) return;
     _syncing = true;
+    ++_syncSerial;
     if (_matrixVersion != ProjectSettings::matrixVersion()) {
         _matrixVersion = ProjectSettings::matrixVersion();
         RefilterAll();
@@ -145,15 +126,42 @@ void PhysicsWorld::Sync() {
 }
 
 void PhysicsWorld::SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion& rot) {
+    const bool hold = b->holdAsleep;  // its owner put it to rest after moving it
+    b->holdAsleep = false;
     btVector3 p = ToBt(pos);
     btQuaternion q = ToBt(rot);
-    if (SamePose(b->body->getWorldTransform(), p, q)) return;
-    btTransform x(q, p);
-    b->motion.pose = x;
-    b->body->setWorldTransform(x);
-    if (b->kind == Kind::Dynamic) b->body->setInterpolationWorldTransform(x);  // a teleport
-    b->body->activate(true);
-    _world->updateSingleAabb(b->body);
+    if (!SamePose(b->body->getWorldTransform(), p, q)) {
+        if (!hold) Unpark(b);
+        btTransform x(q, p);
+        b->motion.pose = x;
+        b->body->setWorldTransform(x);
+        if (b->kind == Kind::Dynamic) b->body->setInterpolationWorldTransform(x);  // a teleport
+        if (!hold) b->body->activate(true);
+        if (b->parked) {
+            btVector3 mn, mx;
+            b->body->getCollisionShape()->getAabb(x, mn, mx);
+            btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
+            _parkedTree.update(b->parked, box);
+        } else {
+            _world->updateSingleAabb(b->body);
+        }
+    }
+    if (hold && b->kind == Kind::Dynamic) {
+        b->body->setLinearVelocity(btVector3(0, 0, 0));
+        b->body->setAngularVelocity(btVector3(0, 0, 0));
+        b->body->setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorld::SleepBody(BodyRec* b) {
+    if (b->watch && b->watch->dirty) {
+        b->holdAsleep = true;  // the pending move reaches the world without waking it
+        return;
+    }
+    if (!b->body || b->kind != Kind::Dynamic) return;
+    b->body->setLinearVelocity(btVector3(0, 0, 0));
+    b->body->setAngularVelocity(btVector3(0, 0, 0));
+    b->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void PhysicsWorld::SyncWatch(TransformWatch* w) {
@@ -192,6 +200,7 @@ void PhysicsWorld::SyncWatch(TransformWatch* w) {
             int index = static_cast<int>(it - b->solids.begin());
             btTransform local = ChildLocal(r, b);
             if (SamePose(compound->getChildTransform(index), local.getOrigin(), local.getRotation())) continue;
+            Unpark(b);
             compound->updateChildTransform(index, local, true);
             b->body->activate(true);
             _world->updateSingleAabb(b->body);
@@ -222,21 +231,24 @@ void PhysicsWorld::Simulate(float dt) {
         _processed.clear();
         _touches.clear();
         ++_step;
+        UnparkNearMovers();
         _world->stepSimulation(dt, 0, dt);
         ProcessContacts();
     }
     _inSimulate = false;
     Deliver();
+    if (dt > 0) ParkResting();
 }
 
 Physics::Stats PhysicsWorld::stats() const {
     Physics::Stats s;
     if (!_world) return s;
-    s.collisionObjects = _world->getNumCollisionObjects();
+    s.collisionObjects = _world->getNumCollisionObjects() + _parkedCount;
     for (BodyRec* b : _allBodies)
         if (b->body && b->body->isActive() && b->kind == Kind::Dynamic) ++s.activeBodies;
     s.contactPairs = static_cast<int>(_contacts.size());
     s.syncedLastStep = _syncedLastStep;
+    s.restingBodies = _parkedCount;
     return s;
 }
 

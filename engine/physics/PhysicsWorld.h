@@ -3,6 +3,7 @@
 // Nothing outside this folder includes it.
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
+
+namespace engine {
+class PhysicsFloor;
+}
 
 namespace engine::physics_detail {
 
@@ -27,6 +32,7 @@ struct Owner {
     bool isBody = false;
     uint32_t bodyId = 0;  // the body it belongs to (0: none); pairs within one body never meet
     int layer = 0;
+    uint32_t generation = 0;  // counts rebuilds of its Bullet object
 };
 
 // The physics records living on one transform; the transform's pose-listener data.
@@ -71,6 +77,12 @@ struct BodyRec : Owner {
     bool compound = false;
     bool pending = false;
     bool warnedLayers = false;
+    // At rest and out of the Bullet world, in the tree of resting bodies, until something
+    // that can move it reaches it (PhysicsResting.cpp).
+    btDbvtNode* parked = nullptr;
+    bool holdAsleep = false;
+    uint32_t cameBackStep = 0;  // the step at which something last reached it
+    uint32_t builtAsleepInSync = 0;  // built at rest in that sync: solids built beside it do not wake it  // put to rest by its owner: the next pose sync does not wake it
     std::vector<ColliderRec*> solids;    // compound children by index
     std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
     MotionState motion;
@@ -133,16 +145,22 @@ public:
     ColliderRec* ColliderOf(const btCollisionObject* obj, int childIndex) const;
     Vector3 gravity = {0, -9.81f, 0};
     bool queriesHitTriggers = true;
+    // Brings resting bodies a query may meet back into the world (PhysicsResting.cpp).
+    void PrepareQuery(const btVector3& mn, const btVector3& mx, int mask) { UnparkIn(mn, mx, mask, false); }
+    void PrepareRay(const btVector3& from, const btVector3& to, int mask) { UnparkAlong(from, to, mask); }
     void SetGravity(const Vector3& g);
 
     // Bullet callbacks.
     void OnPairRemoved(btBroadphaseProxy* p0, btBroadphaseProxy* p1);
     void OnPairProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
+    void OnOverlapProcessed(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1,
+                            const std::vector<std::pair<int, int>>& touching);
     void WriteBack(BodyRec* rec, const btTransform& t);
     static void PoseChanged(Transform* t, void* data);
     static bool PairAllowed(const Owner* a, const Owner* b);
 
 private:
+    friend class engine::PhysicsFloor;
     PhysicsWorld();
     void CreateWorld();
     void DestroyWorld();
@@ -163,12 +181,27 @@ private:
     btCollisionShape* CreateShape(ColliderRec* r, const Vector3& scale, bool needConvex);
     void SyncWatch(TransformWatch* w);
     void SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion& rot);
+public:
+    void SleepBody(BodyRec* b);  // Rigidbody::Sleep
+private:
     btTransform ChildLocal(ColliderRec* r, BodyRec* b) const;
     void ApplyFilter(btCollisionObject* obj, Owner* o);
     void Refilter(btCollisionObject* obj);
     void RefilterAll();
     void WakeAround(const btVector3& mn, const btVector3& mx, const btCollisionObject* except);
     int BodyLayer(BodyRec* b) const;
+
+    // Resting bodies (PhysicsResting.cpp).
+    bool CanPark(const BodyRec* b) const;
+    // Put to rest by its owner, or built at rest in this sync: what moves around it now does not wake it.
+    bool KeepsRest(const BodyRec* b) const { return b->holdAsleep || b->builtAsleepInSync == _syncSerial; }
+    void Park(BodyRec* b);
+    void Unpark(BodyRec* b);
+    void ParkResting();
+    void UnparkNearMovers();
+    void UnparkIn(const btVector3& mn, const btVector3& mx, int mask, bool wake);
+    void UnparkAlong(const btVector3& from, const btVector3& to, int mask);
+    int parkedCount() const { return _parkedCount; }
 
     // Contacts.
     struct Processed;
@@ -193,6 +226,9 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
     std::unique_ptr<btOverlappingPairCallback> _pairWatcher;
     btEmptyShape _emptyShape;
+    btDbvt _parkedTree;
+    int _parkedCount = 0;
+    std::vector<BodyRec*> _parkScratch;
 
     uint32_t _nextId = 1;
     std::vector<ColliderRec*> _allColliders;  // for Reset and the matrix
@@ -204,6 +240,7 @@ private:
     BodyRec* _writingBack = nullptr;
     uint64_t _matrixVersion = 0;
     bool _syncing = false;
+    uint32_t _syncSerial = 0;
     bool _inSimulate = false;
     bool _delivering = false;
     int _syncedLastStep = 0;

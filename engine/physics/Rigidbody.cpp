@@ -122,13 +122,15 @@ bool Rigidbody::IsSleeping() const {
     return _rec && _rec->body && _rec->body->getActivationState() == ISLAND_SLEEPING;
 }
 void Rigidbody::Sleep() {
-    if (btRigidBody* b = PhysicsWorld::Get().BuiltBody(this)) {
-        b->setLinearVelocity(btVector3(0, 0, 0));
-        b->setAngularVelocity(btVector3(0, 0, 0));
-        b->setActivationState(ISLAND_SLEEPING);
+    if (!_rec || _rec->pending) {
+        _buildAsleep = true;
+        _velocity = _angularVelocity = Vector3(0);
+        return;
     }
+    PhysicsWorld::Get().SleepBody(_rec);
 }
 void Rigidbody::WakeUp() {
+    _buildAsleep = false;
     if (btRigidBody* b = PhysicsWorld::Get().BuiltBody(this)) b->activate(true);
 }
 

@@ -63,6 +63,9 @@ public:
     void AddTorque(const Vector3& t, ForceMode mode = ForceMode::Force);
 
     bool IsSleeping() const;
+    // Puts the body to rest; the transform writes made before it reach the world first, so
+    // that they do not wake it again. Called before the body is in the world (an object
+    // being built), the body comes into the world asleep.
     void Sleep();
     void WakeUp();
 
@@ -80,6 +83,7 @@ private:
     int _constraints = 0;
     Vector3 _velocity{0};
     Vector3 _angularVelocity{0};
+    bool _buildAsleep = false;
     physics_detail::BodyRec* _rec = nullptr;
 };
 

@@ -10,6 +10,10 @@ std::vector<MeshRenderer*>& List() {
     static auto* v = new std::vector<MeshRenderer*>();
     return *v;
 }
+std::vector<MeshRenderer*>& ListeningList() {
+    static auto* v = new std::vector<MeshRenderer*>();
+    return *v;
+}
 std::vector<Light*>& Lights() {
     static auto* v = new std::vector<Light*>();
     return *v;
@@ -89,6 +93,21 @@ void MeshRenderer::OnEnable() {
     auto& l = List();
     _slot = static_cast<int>(l.size());
     l.push_back(this);
+    if (gameObject()->visibilityListeners() > 0) Listen(true);
+}
+
+void MeshRenderer::Listen(bool on) {
+    auto& l = ListeningList();
+    if (on == (_listenSlot >= 0)) return;
+    if (on) {
+        _listenSlot = static_cast<int>(l.size());
+        l.push_back(this);
+        return;
+    }
+    // Keeps the others in their order: the pass's order stays that of enabling.
+    l.erase(l.begin() + _listenSlot);
+    for (size_t i = static_cast<size_t>(_listenSlot); i < l.size(); ++i) l[i]->_listenSlot = static_cast<int>(i);
+    _listenSlot = -1;
 }
 void MeshRenderer::OnDisable() {
     auto& l = List();
@@ -98,9 +117,11 @@ void MeshRenderer::OnDisable() {
         l.pop_back();
     }
     _slot = -1;
+    Listen(false);
     SetVisible(false, true);
 }
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return List(); }
+const std::vector<MeshRenderer*>& MeshRenderer::listening() { return ListeningList(); }
 
 // SpriteRenderer ------------------------------------------------------------------
 

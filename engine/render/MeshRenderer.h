@@ -51,6 +51,9 @@ public:
 
     // Renderer internals.
     static const std::vector<MeshRenderer*>& all();
+    // The enabled renderers whose object has a visibility listener, in a stable order.
+    static const std::vector<MeshRenderer*>& listening();
+    void Listen(bool on);
     const Bounds& CachedBounds() const;
     bool wantsVisibilityEvents() const;
     void SetVisible(bool visible, bool notify);
@@ -66,6 +69,7 @@ private:
     mutable size_t _listenerComponentCount = 0;
     mutable bool _listener = false;
     int _slot = -1;
+    int _listenSlot = -1;
 };
 
 // A sprite in the 3D scene: a quad in the object's x-y plane, sprite-sized (pixels per

@@ -14,6 +14,11 @@ void RenderModule::EnsureHooked() {
     if (hooked) return;
     hooked = true;
     FrameLoop::AddHook(FramePhase::Visibility, [] { RenderModule::UpdateVisibility(); });
+    GameObject::SetVisibilityListenerHook([](GameObject* go) {
+        const bool on = go->visibilityListeners() > 0;
+        for (MeshRenderer* r : go->GetComponents<MeshRenderer>())
+            if (r->isActiveAndEnabled()) r->Listen(on);
+    });
 }
 
 void RenderModule::UpdateVisibility() {
@@ -22,8 +27,7 @@ void RenderModule::UpdateVisibility() {
     if (cam) frustum = cam->frustum();
     // Decide first, then notify: handlers may disable or destroy renderers.
     std::vector<std::pair<Ref<MeshRenderer>, bool>> changes;
-    for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!r->wantsVisibilityEvents()) continue;
+    for (MeshRenderer* r : MeshRenderer::listening()) {
         bool visible = cam && r->mesh() && (cam->cullingMask & (1 << r->gameObject()->layer())) &&
                        frustum.Intersects(r->CachedBounds());
         if (visible != r->isVisible()) changes.emplace_back(r, visible);

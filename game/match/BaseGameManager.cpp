@@ -62,14 +62,19 @@ void BaseGameManager::SortVorls(const std::function<bool(const Vorl&, const Vorl
 }
 
 void BaseGameManager::AddFallingObject(FallingObjectBehaviour* fob) {
-    if (fob) _currentFallingObjects.insert(fob);
+    if (!fob) return;
+    _currentFallingObjects.insert(fob);
+    _fallingObjectGrid.Add(fob);
 }
 
 bool ByInstanceId::operator()(const FallingObjectBehaviour* a, const FallingObjectBehaviour* b) const {
     return a->GetInstanceID() < b->GetInstanceID();
 }
 
-void BaseGameManager::RemoveFallingObject(FallingObjectBehaviour* fob) { _currentFallingObjects.erase(fob); }
+void BaseGameManager::RemoveFallingObject(FallingObjectBehaviour* fob) {
+    _currentFallingObjects.erase(fob);
+    _fallingObjectGrid.Remove(fob);
+}
 
 void BaseGameManager::RegisterWithDefaultBehaviour(FallingObject* fo) {
     if (!fo) return;

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/routine/Routine.h"
+#include "game/match/FallingObjectGrid.h"
 
 class Vorl;
 class FallingObject;
@@ -60,6 +61,8 @@ public:
     bool HasGameEnded() const { return _hasGameEnded; }
     Vorl* CurrentVorl() const;
     const FallingObjectSet& CurrentFallingObjects() const { return _currentFallingObjects; }
+    // The same objects on a grid of the ground, for searches around a point.
+    FallingObjectGrid& FallingObjectsGrid() { return _fallingObjectGrid; }
     const std::vector<engine::Ref<Vorl>>& CurrentVorls() const { return _currentVorls; }
     // The player of the match with this id, or null.
     Vorl* GetVorl(int playerId) const;
@@ -115,6 +118,7 @@ protected:
     bool _hasGameEnded = false;
     engine::Ref<Vorl> _currentVorl;
     FallingObjectSet _currentFallingObjects;
+    FallingObjectGrid _fallingObjectGrid;
     std::map<int, engine::Ref<Vorl>> _currentVorlDictionary;
     std::vector<engine::Ref<Vorl>> _currentVorls;
     bool _spawnInfiniteMovableElements = true;

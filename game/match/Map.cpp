@@ -1,9 +1,16 @@
 #include "game/match/Map.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
 
 void Map::Rotate(float degree) {
+    // The objects turn with their ground: those at rest before stay at rest, instead of
+    // the whole city waking to settle again.
+    std::vector<engine::Rigidbody*> resting;
+    for (engine::Rigidbody* rb : GetComponentsInChildren<engine::Rigidbody>())
+        if (rb->IsSleeping()) resting.push_back(rb);
     transform()->set_rotation(engine::Quat::Euler(0.f, degree, 0.f));
+    for (engine::Rigidbody* rb : resting) rb->Sleep();
 }
 
 const std::vector<engine::Ref<engine::Transform>>& Map::GetSpawnPoints(int spawnIndex) const {

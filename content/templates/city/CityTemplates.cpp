@@ -139,6 +139,7 @@ engine::GameObject* BuildObject(const KindInfo& kind, const ObjectFields& fields
     auto* body = go->AddComponent<engine::Rigidbody>();
     body->set_mass(MassOf(kind, s));
     body->set_angularDrag(0.5f);
+    body->Sleep();  // placed resting on the ground: nothing to simulate until something reaches it
 
     auto* fo = go->AddComponent<FallingObject>();
     fo->SetSizeRequired(fields.sizeRequired);

@@ -79,6 +79,16 @@ engine::Transform* BotVorlController::Find(bool closest) {
     if (!m || !v) return nullptr;
     std::vector<FallingObjectBehaviour*> candidates;
     std::vector<float> sqr;
+    if (closest) {
+        // Only the objects near the closest one can be picked: the grid finds them, and
+        // the same slack, in the same order, as a walk of the whole set would.
+        m->FallingObjectsGrid().Closest(
+            Position(), v->Level(), [] { return static_cast<float>(engine::Random::Range(200, 500)); }, candidates, sqr);
+        if (candidates.empty()) return nullptr;
+        const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
+        _lastFound = candidates[static_cast<size_t>(pick)];
+        return _lastFound->GetTargetTransform();
+    }
     for (FallingObjectBehaviour* fob : m->CurrentFallingObjects()) {
         if (!fob || !fob->IsValidTarget(v->Level()) || !fob->GetTargetTransform()) continue;
         candidates.push_back(fob);
