@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/net/Network.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/storage/Files.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -139,6 +142,19 @@ bool InputScript::Parse(const std::string& text) {
         } else if (f.Has("tap")) {
             st.kind = Kind::Tap;
             st.name = f.String("tap");
+            if (f.Has("wait")) {
+                st.wait = f.Number("wait");
+                if (f.ok() && *st.wait < 0) f.Fail("wait", "expected 0 or more seconds");
+            }
+        } else if (f.Has("type")) {
+            st.kind = Kind::Type;
+            st.name = f.String("type");
+            st.text = f.String("text");
+        } else if (f.Has("network")) {
+            st.kind = Kind::Network;
+            st.name = f.String("network");
+            if (f.ok() && st.name != "offline" && st.name != "online" && st.name != "auto")
+                f.Fail("network", "expected \"offline\", \"online\" or \"auto\", got \"" + st.name + "\"");
         } else if (f.Has("pointer")) {
             st.kind = Kind::Pointer;
             st.name = f.String("pointer");
@@ -164,8 +180,9 @@ bool InputScript::Parse(const std::string& text) {
             st.kind = Kind::Dev;
             st.name = f.String("dev");
         } else if (f.ok()) {
-            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag or dev)");
+            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag, type, network or dev)");
         }
+        if (f.ok() && f.Has("wait") && st.kind != Kind::Tap) f.Fail("wait", "only a tap waits");
         if (!f.ok()) {
             Log::Error("[InputScript] " + f.error());
             return false;
@@ -189,6 +206,7 @@ bool InputScript::Load(const std::string& path) {
 void InputScript::Pump(double now) {
     _now = now;
     PumpDrags(now);
+    PumpWaitingTaps(now);
     while (_next < _events.size() && _events[_next].at <= now + 1e-9) Apply(_events[_next++]);
 }
 
@@ -208,6 +226,43 @@ void InputScript::PumpDrags(double now) {
     }
 }
 
+// A waiting tap watches its object each frame; it goes when the object has been ready
+// long enough, and starts counting again when the object goes away.
+void InputScript::PumpWaitingTaps(double now) {
+    for (size_t i = 0; i < _waiting.size();) {
+        WaitingTap& w = _waiting[i];
+        GameObject* g = GameObject::Find(w.name);
+        // A button counts once it takes taps (a group fading in does not yet).
+        auto* selectable = g ? g->GetComponent<Selectable>() : nullptr;
+        const bool ready = g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
+                           (!selectable || selectable->IsInteractable());
+        if (!ready) {
+            w.activeSince = -1;
+            ++i;
+            continue;
+        }
+        if (w.activeSince < 0) w.activeSince = now;
+        if (now - w.activeSince + 1e-9 >= w.wait) {
+            TapObject(w.name);
+            _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void InputScript::TapObject(const std::string& name) {
+    GameObject* g = GameObject::Find(name);
+    auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        Log::Warning("[InputScript] no active interface object named " + name + " to tap");
+        return;
+    }
+    Vector2 p = RectTransformUtility::ScreenCenter(rect);
+    Input::InjectPointerDown(p);
+    Input::InjectPointerUp(p);
+}
+
 void InputScript::Install() {
     if (!_hook) _hook = FrameLoop::AddHook(FramePhase::Input, [this] { Pump(FrameLoop::realtime()); });
 }
@@ -220,18 +275,31 @@ void InputScript::Apply(const Step& e) {
     switch (e.kind) {
         case Kind::Axis: Input::SetAxisOverride(e.name, static_cast<float>(e.value)); break;
         case Kind::Clear: Input::ClearAxisOverride(e.name); break;
-        case Kind::Tap: {
+        case Kind::Tap:
+            if (e.wait) {
+                _waiting.push_back({e.name, *e.wait, -1});
+                PumpWaitingTaps(_now);
+            } else {
+                TapObject(e.name);
+            }
+            break;
+        case Kind::Type: {
             GameObject* g = GameObject::Find(e.name);
-            auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;
-            if (!rect) {
-                Log::Warning("[InputScript] no active interface object named " + e.name + " to tap");
+            auto* field = g ? g->GetComponent<InputField>() : nullptr;
+            if (!field) {
+                Log::Warning("[InputScript] no active input field named " + e.name + " to type into");
                 return;
             }
-            Vector2 p = RectTransformUtility::ScreenCenter(rect);
-            Input::InjectPointerDown(p);
-            Input::InjectPointerUp(p);
+            field->ActivateInputField();
+            field->set_text(e.text);
+            field->DeactivateInputField();
             break;
         }
+        case Kind::Network:
+            if (e.name == "offline") Network::SetReachabilityOverride(NetworkReachability::NotReachable);
+            else if (e.name == "online") Network::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+            else Network::SetReachabilityOverride(std::nullopt);
+            break;
         case Kind::Pointer: {
             Vector2 p(static_cast<float>(e.x), static_cast<float>(e.y));
             if (e.name == "down") Input::InjectPointerDown(p);

@@ -8,10 +8,16 @@
 //               {"at": 6.0, "pointer": "down", "x": 270, "y": 480},
 //               {"at": 7.0, "key": "Space", "down": true},
 //               {"at": 8.0, "drag": "Pager", "dx": -200, "dy": 0, "seconds": 0.3},
-//               {"at": 9.0, "dev": "Cheats.MaxSize"}]}
+//               {"at": 9.0, "tap": "ContinueButton", "wait": 1.0},
+//               {"at": 10.0, "type": "PseudoField", "text": "Zed"},
+//               {"at": 11.0, "network": "offline"},
+//               {"at": 12.0, "dev": "Cheats.MaxSize"}]}
 // A "dev" event presses a developer button by its action name (with --dev).
 // A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
-// and releases there.
+// and releases there. A tap with "wait" taps once the object has been active (and, for a
+// button, interactable) for that many seconds, from "at" on, however long it takes to
+// appear. "type" sets the text of the named input field and ends its edit. "network"
+// forces the device "offline" or "online", or gives it back to its interfaces ("auto").
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -60,11 +66,13 @@ public:
     void Install();
     size_t remaining() const { return _events.size() - _next; }
 
-    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Dev };
+    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Type, Network, Dev };
     struct Step {
         double at = 0;
         Kind kind = Kind::Tap;
-        std::string name;  // axis, button, pointer phase ("down", "move", "up") or developer action
+        std::string name;  // axis, button, field, network state, pointer phase ("down", "move", "up") or developer action
+        std::string text;  // typed text
+        std::optional<double> wait;  // taps: seconds the button must have been ready
         double value = 0, x = 0, y = 0;  // drags: x, y move by (dx, dy) over `value` seconds
         int key = 0;
         bool down = true;
@@ -79,6 +87,14 @@ private:
         engine::Vector2 from{0}, by{0};
     };
     void PumpDrags(double now);
+    struct WaitingTap {
+        std::string name;
+        double wait = 0;
+        double activeSince = -1;  // -1: not seen ready yet
+    };
+    void PumpWaitingTaps(double now);
+    static void TapObject(const std::string& name);
+    std::vector<WaitingTap> _waiting;
     std::vector<Drag> _drags;
     double _now = 0;  // the time Pump was called with
     std::vector<Step> _events;

@@ -21,6 +21,7 @@
 #include "game/Config/SettingsResources.h"
 #include "game/tools/DevTools.h"
 #include "kit/Kit.h"
+#include "game/home/HomeReport.h"
 #include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
 #include "engine/render/Windowed.h"
@@ -123,9 +124,10 @@ int main(int argc, char** argv) {
 
     if (o.dev) Quobix::Tools::DevTools::Enable();
     content::RegisterBuildList();
-    // --mode starts a match from the home scene; --autopilot lets a bot brain steer the user.
+    // --mode starts a match through the home's launch; --autopilot lets a bot brain steer the user.
     ModeLauncher::Configure(o.mode, o.autopilot);
     ModeLauncher::SetRequestedMap(o.map);
+    HomeReport::AddReportSections();
     SceneManager::LoadScene(0);
     vorlapp::InputScript script;
     if (!o.inputPath.empty()) {

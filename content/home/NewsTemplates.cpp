@@ -48,30 +48,6 @@ Text* Label(const std::string& name, Transform* parent, const std::string& text,
     return t;
 }
 
-// The home screen's manager is not in the home scene yet: until it is, its link shows the
-// news button and starts a match as its play button would.
-struct HomeStandIn : Links::IHomeManager {
-    Ref<GameObject> newsButton;
-    void ShowTotaliser() override {}
-    void ProcessSpinMenuButton() override {}
-    void ShowNewsfeedButton() override {
-        if (App::IsLiveops0Cohort()) return;
-        if (newsButton) newsButton->SetActive(true);
-    }
-    void Play(bool) override {
-        GameModeManager* modes = GameModeManager::Instance();
-        if (!modes || !modes->CurrentMode()) {
-            Log::Error("[Home] no current mode to play");
-            return;
-        }
-        ModeLauncher::StartMatch(modes->CurrentMode()->id);
-    }
-};
-HomeStandIn& StandIn() {
-    static HomeStandIn s;
-    return s;
-}
-
 // One list entry: its button selects the item.
 Prefab EntryTemplate() {
     return Prefab{"NewsItem", [](Transform* parent) {
@@ -100,7 +76,7 @@ Prefab EntryTemplate() {
 
 }  // namespace
 
-void BuildNewsScreens(Transform* canvas) {
+GameObject* BuildNewsScreens(Transform* canvas) {
     // The button, in the home screen's top-right corner, hidden until the home screen shows it.
     Button* button = UI::CreateButton("NewsButton", canvas, T("TXT_NEWS_BUTTON"), {130, 70}, {0.3f, 0.55f, 0.95f, 1});
     RectTransform* br = button->rectTransform();
@@ -173,8 +149,7 @@ void BuildNewsScreens(Transform* canvas) {
     blocker->gameObject()->SetActive(false);
     panel->gameObject()->SetActive(false);
 
-    StandIn().newsButton = button->gameObject();
-    if (!Links::HomeManager.IsSet()) Links::HomeManager.Set([] { return &StandIn(); });
+    return button->gameObject();
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
 #include "content/modes/ModeScreens.h"
+#include "content/scenes/SkinBanner.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -464,6 +465,7 @@ void BuildGameTimer(Scene&) {
     BuildDeath(ui, c);
     BuildGameOver(ui, c);
     BuildEventWidgets(ui, c);
+    content::screens::AddSkinBanner(c);
     auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
     ui->references.loading = loading;
     BuildLoading(loading, loading->transform());

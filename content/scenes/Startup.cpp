@@ -1,6 +1,7 @@
-// The boot scene (build index 0) and the home scene (build index 1).
+// The boot scene (build index 0): the tuning loader, the facades, the mode and map
+// registries and the offline gate.
 #include "content/BuildList.h"
-#include "content/home/NewsTemplates.h"
+#include "content/scenes/OfflinePopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
 #include "engine/text/Localization.h"
@@ -10,20 +11,12 @@
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/AdManager.h"
 #include "game/foundation/AnalyticsController.h"
-#include "game/foundation/App.h"
-#include "game/foundation/Features.h"
-#include "game/foundation/PreloadCheck.h"
-#include "game/foundation/RankManager.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/MapManager.h"
-#include "game/ui/HomeLoadingPanel.h"
 
 namespace {
 
 using engine::GameObject;
-
-// The kit cohort that tests the start-bigger offer on the home screen.
-constexpr const char* START_BIGGER_COHORT = "start_bigger";
 
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& name) {
     if (auto s = engine::Sprite::Load(content::ContentDir() + "/" + name)) return s;
@@ -56,26 +49,10 @@ void BuildBoot(engine::Scene&) {
     for (auto& m : MapParameters::LoadList(content::ContentDir() + "/data/maps.json", LoadSprite))
         maps->references.maps.push_back(m);
     if (!maps->references.maps.empty()) maps->references.defaultMap = maps->references.maps.front();
-}
 
-void BuildHome(engine::Scene&) {
-    // First, so that a home scene opened on its own goes to the boot scene.
-    GameObject::Create("PreloadCheck")->AddComponent<PreloadCheck>();
-    GameObject::Create("App")->AddComponent<App>();
-    auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
-    rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", LoadSprite);
-    GameObject::Create("HomeLoadingPanel")->AddComponent<HomeLoadingPanel>();
-
-    // A/B features: the start-bigger offer for the players of its cohort.
-    GameObject* features = GameObject::Create("FeatureManager");
-    GameObject* startBig = GameObject::Create("StartBigRVFeature", features->transform());
-    startBig->AddComponent<StartBigRVFeature>()->ABGroup = START_BIGGER_COHORT;
-    features->AddComponent<FeatureManager>();
-
-    content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform());
+    content::screens::AddFlightModeController();
 }
 
 content::SceneEntry boot(0, "ABTestLoader", BuildBoot);
-content::SceneEntry home(1, "Home", BuildHome);
 
 }  // namespace

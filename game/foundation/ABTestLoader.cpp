@@ -126,6 +126,17 @@ void ABTestLoader::SetupFakeTests() {
     }
 }
 
+namespace {
+std::map<std::string, std::string>& OtherRecordSources() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+}  // namespace
+
+void ABTestLoader::ReportRecordSource(const std::string& typeName, const std::string& source) {
+    OtherRecordSources()[typeName] = source;
+}
+
 void ABTestLoader::AddReportSections() {
     engine::RunReport::AddSection("configsLoaded", [] {
         return nlohmann::ordered_json(BinaryPrefs::GetInt(CONFIGS_LOADED_KEY, -1));
@@ -139,6 +150,7 @@ void ABTestLoader::AddReportSections() {
                                  CatchUpConfig::TypeName, CurrencyConfig::TypeName, BlackVorlConfig::TypeName,
                                  ScoreConfig::TypeName})
             j[name] = SourceName(loader->_recordSources.at(name));
+        for (const auto& [name, source] : OtherRecordSources()) j[name] = source;
         return j;
     });
 }

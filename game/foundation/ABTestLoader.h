@@ -40,6 +40,9 @@ public:
     // Where each record came from, by type name (a record the kit holds no item for keeps its defaults).
     const std::map<std::string, RecordSource>& RecordSources() const { return _recordSources; }
     static const char* SourceName(RecordSource s);
+    // A tuning record read by another component at its own start-up (the offline gate's),
+    // listed in the report after the loader's own records.
+    static void ReportRecordSource(const std::string& typeName, const std::string& source);
 
 private:
     bool _configLoaded = false;

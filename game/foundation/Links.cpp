@@ -74,6 +74,25 @@ struct NoSkinBanner : ISkinBanner {
     void ShowAnimalNotification(const std::string&, float) override {}
 };
 
+struct NoRewardTable : IRewardTable {
+    bool HasTable() override { return false; }
+    std::vector<ModelReward> Rewards() override { return {}; }
+};
+
+struct NoWheel : IWheel {
+    bool Show(int, bool, std::function<void()>) override { return false; }
+};
+
+struct NoTotalizer : ITotalizer {
+    void Init(engine::GameObject*) override {}
+    void DisplayWithAnimation(bool) override {}
+    bool IsActive() override { return false; }
+    void ProcessHeldBonusPoints() override {}
+};
+
+NoRewardTable noRewardTable;
+NoWheel noWheel;
+NoTotalizer noTotalizer;
 NoConfig noConfig;
 NoConfigModel noConfigModel;
 NoABT noABT;
@@ -95,6 +114,9 @@ Service<INewsfeedManager> NewsfeedManager("NewsfeedManager", noNewsfeed);
 Service<IHomeManager> HomeManager("HomeManager", noHome);
 Service<IAchievementManager> AchievementManager("AchievementManager", noAchievements);
 Service<ISkinBanner> SkinBanner("SkinBanner", noSkinBanner);
+Service<IRewardTable> RewardTable("RewardTable", noRewardTable);
+Service<IWheel> Wheel("Wheel", noWheel);
+Service<ITotalizer> Totalizer("Totalizer", noTotalizer);
 
 Link<std::string()> CurrentSkinTemplateName("CurrentSkinTemplateName", [] { return std::string(); });
 Link<void(std::function<void()>, std::function<void()>)> RegisterToInGameDisconnection(
@@ -126,6 +148,9 @@ void ForEachEntry(F&& f) {
     f(HomeManager);
     f(AchievementManager);
     f(SkinBanner);
+    f(RewardTable);
+    f(Wheel);
+    f(Totalizer);
     f(CurrentSkinTemplateName);
     f(RegisterToInGameDisconnection);
     f(ShowDeathPanel);

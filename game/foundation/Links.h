@@ -90,6 +90,8 @@ public:
         if (text.empty() || !end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
         return v;
     }
+    // The configuration has loaded (remote, cache or shipped copy). Absent: never.
+    virtual bool Initialised() { return false; }
 };
 
 // The versioned configuration model. Absent: Init reports an error at once.
@@ -99,6 +101,24 @@ public:
     virtual engine::Event<>& OnInit() = 0;
     virtual engine::Event<std::string>& OnError() = 0;
     virtual void Init(const std::string& uri, int version) = 0;
+    // The model has loaded. Absent: never.
+    virtual bool Initialised() { return false; }
+};
+
+// One reward record of the configuration model's Reward table, as the home reads it.
+struct ModelReward {
+    std::string id;
+    std::string type;      // "skin", "xp", ...
+    std::string rewardId;  // for a skin reward: the skin's index as text
+    std::string label;     // the text shown for it (a milestone's label)
+};
+
+// The configuration model's Reward table. Absent: "no table", no reward.
+class IRewardTable {
+public:
+    virtual ~IRewardTable() = default;
+    virtual bool HasTable() = 0;
+    virtual std::vector<ModelReward> Rewards() = 0;
 };
 
 // The A/B groups. Absent: nothing to start.
@@ -151,11 +171,43 @@ public:
 };
 
 // The persistent achievement counters. Absent: every counter reads 0, writes are dropped.
+// What the home shows of the achievement that unlocks a skin.
+struct SkinAchievement {
+    std::string description;
+    bool hasProgression = false;
+    bool hasBestScore = false;
+    int currentState = 0;
+    int objective = 0;
+    int best = 0;
+};
+
 class IAchievementManager {
 public:
     virtual ~IAchievementManager() = default;
     virtual int GetPersistentData(const std::string& key) = 0;
     virtual void SetPersistentData(const std::string& key, int newData) = 0;
+    // The achievement that unlocks a skin. Absent: none.
+    virtual std::optional<SkinAchievement> GetAchievementForSkin(int) { return std::nullopt; }
+    // Per-match counters start from nothing. Absent: nothing to reset.
+    virtual void ResetTemporaryData() {}
+};
+
+// The home's prize wheel. Absent: it does not open (`Show` false) and pays nothing.
+class IWheel {
+public:
+    virtual ~IWheel() = default;
+    // Opens the wheel for `spins` spins; `onEnd` runs when it closes. False: not opened.
+    virtual bool Show(int spins, bool headerImage, std::function<void()> onEnd) = 0;
+};
+
+// The live-event progress counter on the home screen. Absent: "none", nothing shown.
+class ITotalizer {
+public:
+    virtual ~ITotalizer() = default;
+    virtual void Init(engine::GameObject* counter) = 0;
+    virtual void DisplayWithAnimation(bool state) = 0;
+    virtual bool IsActive() = 0;
+    virtual void ProcessHeldBonusPoints() = 0;
 };
 
 // The skin banner. Absent: no banner.
@@ -176,6 +228,9 @@ extern Service<INewsfeedConfigManager> NewsfeedConfigManager;
 extern Service<INewsfeedManager> NewsfeedManager;
 extern Service<IHomeManager> HomeManager;
 extern Service<IAchievementManager> AchievementManager;
+extern Service<IRewardTable> RewardTable;
+extern Service<IWheel> Wheel;
+extern Service<ITotalizer> Totalizer;
 extern Service<ISkinBanner> SkinBanner;
 
 // Object name of the skin template on the user's vorl in the running match. Unset: "".

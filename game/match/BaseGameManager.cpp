@@ -217,8 +217,13 @@ void BaseGameManager::HalfTimeDone() { GameIsPaused = false; }
 void BaseGameManager::GoHome() {
     const bool pileUp = Tuning::Get<CurrencyConfig>().UseCurrency &&
                         PlayerData::Instance()->CollectedMass > 0;
-    if (pileUp) engine::SceneManager::LoadScene(PILE_UP_SCENE);
-    else engine::SceneManager::LoadScene(HOME_SCENE);
+    if (pileUp && engine::SceneManager::BuildIndexOf(PILE_UP_SCENE) >= 0) {
+        engine::SceneManager::LoadScene(PILE_UP_SCENE);
+        return;
+    }
+    // The mass stays unsaved for the pile-up screen; without that screen the player still gets home.
+    if (pileUp) engine::Log::Error(std::string("[BaseGameManager] no scene \"") + PILE_UP_SCENE + "\" in the build list; going home");
+    engine::SceneManager::LoadScene(HOME_SCENE);
 }
 
 void BaseGameManager::LoadHome() {

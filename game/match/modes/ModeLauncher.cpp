@@ -10,35 +10,15 @@
 
 namespace {
 
-constexpr int HOME_SCENE = 1;
-
 struct State {
     std::string mode;
     std::string map;
     bool autopilot = false;
     bool launched = false;
-    engine::EventToken token = 0;
-    bool subscribed = false;
 };
 State& S() {
     static State s;
     return s;
-}
-
-// Starts the match on the home scene's first frame, after every home object has had its
-// creation steps, as a tap on its play button would.
-class PendingLaunch : public engine::MonoBehaviour {
-public:
-    void Start() override {
-        ModeLauncher::StartMatch(S().mode);
-        engine::GameObject::Destroy(gameObject());
-    }
-};
-
-void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
-    if (S().launched || S().mode.empty() || !scene || scene->buildIndex() != HOME_SCENE) return;
-    S().launched = true;
-    engine::GameObject::Create("ModeLauncher")->AddComponent<PendingLaunch>();
 }
 
 }  // namespace
@@ -46,11 +26,35 @@ void OnSceneLoaded(engine::Scene* scene, engine::LoadSceneMode) {
 void ModeLauncher::Configure(const std::string& modeId, bool autopilot) {
     S().mode = modeId;
     S().autopilot = autopilot;
+    S().launched = false;
     MatchReport::AddReportSections();
-    if (!modeId.empty() && !S().subscribed) {
-        S().token = engine::SceneManager::sceneLoaded.Subscribe(&OnSceneLoaded);
-        S().subscribed = true;
+}
+
+std::optional<std::string> ModeLauncher::TakeFirstVisitMode() {
+    if (S().launched || S().mode.empty()) return std::nullopt;
+    S().launched = true;
+    return S().mode;
+}
+
+GameModeManager::Mode ModeLauncher::ResolveMode(const std::string& modeId) {
+    GameModeManager* modes = GameModeManager::Instance();
+    if (!modes) {
+        engine::Log::Error("[ModeLauncher] no GameModeManager in the loaded scenes; staying home");
+        return nullptr;
     }
+    GameModeManager::Mode mode = modes->GetModeWithId(modeId);
+    if (!mode) {
+        engine::Log::Error("[ModeLauncher] no mode '" + modeId + "' and no default mode; staying home");
+        return nullptr;
+    }
+    if (mode->id != modeId)
+        engine::Log::Warning("[ModeLauncher] no mode '" + modeId + "'; playing the default mode '" + mode->id + "'");
+    if (engine::SceneManager::BuildIndexOf(mode->gameScene) < 0) {
+        engine::Log::Error("[ModeLauncher] the scene '" + mode->gameScene + "' of mode '" + mode->id +
+                           "' is not in the build list; staying home");
+        return nullptr;
+    }
+    return mode;
 }
 
 bool ModeLauncher::Autopilot() { return S().autopilot; }
@@ -60,24 +64,9 @@ void ModeLauncher::SetRequestedMap(const std::string& mapId) { S().map = mapId; 
 const std::string& ModeLauncher::RequestedMap() { return S().map; }
 
 bool ModeLauncher::StartMatch(const std::string& modeId) {
-    GameModeManager* modes = GameModeManager::Instance();
-    if (!modes) {
-        engine::Log::Error("[ModeLauncher] no GameModeManager in the loaded scenes; staying home");
-        return false;
-    }
-    GameModeManager::Mode mode = modes->GetModeWithId(modeId);
-    if (!mode) {
-        engine::Log::Error("[ModeLauncher] no mode '" + modeId + "' and no default mode; staying home");
-        return false;
-    }
-    if (mode->id != modeId)
-        engine::Log::Warning("[ModeLauncher] no mode '" + modeId + "'; playing the default mode '" + mode->id + "'");
-    if (engine::SceneManager::BuildIndexOf(mode->gameScene) < 0) {
-        engine::Log::Error("[ModeLauncher] the scene '" + mode->gameScene + "' of mode '" + mode->id +
-                           "' is not in the build list; staying home");
-        return false;
-    }
-    modes->SetCurrentMode(mode);
+    GameModeManager::Mode mode = ResolveMode(modeId);
+    if (!mode) return false;
+    GameModeManager::Instance()->SetCurrentMode(mode);
     if (MapManager* maps = MapManager::Instance()) {
         if (!S().map.empty()) {
             MapManager::MapRecord map = maps->GetMapWithId(S().map);
@@ -96,7 +85,4 @@ bool ModeLauncher::StartMatch(const std::string& modeId) {
     return true;
 }
 
-void ModeLauncher::Reset() {
-    if (S().subscribed) engine::SceneManager::sceneLoaded.Unsubscribe(S().token);
-    S() = State{};
-}
+void ModeLauncher::Reset() { S() = State{}; }

@@ -159,3 +159,46 @@ TEST_F(InputScriptTest, DevEventsRunNamedActions) {
     EXPECT_TRUE(log.Contains("no developer action Test.Unknown"));
     Quobix::Tools::DevActions::Unregister("Test.Press");
 }
+
+TEST_F(InputScriptTest, TypingNetworkAndWaitsAreCheckedWhenRead) {
+    for (const char* text : {
+             R"({"events": [{"at": 1, "tap": "Play", "wait": -1}]})",
+             R"({"events": [{"at": 1, "tap": "Play", "wait": "soon"}]})",
+             R"({"events": [{"at": 1, "axis": "Horizontal", "wait": 1}]})",
+             R"({"events": [{"at": 1, "type": "PseudoField"}]})",
+             R"({"events": [{"at": 1, "type": "PseudoField", "text": 5}]})",
+             R"({"events": [{"at": 1, "network": "flaky"}]})",
+             R"({"events": [{"at": 1, "network": true}]})"}) {
+        vorlapp::InputScript s;
+        EXPECT_FALSE(s.Parse(text)) << text;
+        EXPECT_EQ(s.remaining(), 0u) << text;
+    }
+    vorlapp::InputScript ok;
+    EXPECT_TRUE(ok.Parse(R"({"events": [{"at": 1, "tap": "Play", "wait": 0.5}, {"at": 2, "network": "auto"},
+                                        {"at": 3, "type": "PseudoField", "text": "Zed"}]})"));
+}
+
+// A waiting tap goes once its button has taken taps for the time asked, however late it appears.
+TEST_F(InputScriptTest, AWaitingTapWaitsForItsButtonToBeReady) {
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* b = GameObject::Create("ContinueButton", canvasObject->transform());
+    b->AddComponent<RectTransform>()->set_sizeDelta({200, 100});
+    b->AddComponent<Image>();
+    auto* button = b->AddComponent<Button>();
+    button->set_interactable(false);
+    int clicks = 0;
+    button->onClick.Subscribe([&] { ++clicks; });
+    vorlapp::InputScript s;
+    ASSERT_TRUE(s.Parse(R"({"events": [{"at": 0, "tap": "ContinueButton", "wait": 0.5}]})"));
+    s.Install();
+    for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_EQ(clicks, 0) << "not interactable yet";
+    button->set_interactable(true);
+    for (int i = 0; i < 12; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_EQ(clicks, 0) << "ready for less than 0.5 s";
+    for (int i = 0; i < 6; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_EQ(clicks, 1);
+    for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_EQ(clicks, 1) << "once";
+}

@@ -18,7 +18,7 @@ protected:
 };
 
 TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
-    EXPECT_EQ(Links::Unset().size(), 19u);
+    EXPECT_EQ(Links::Unset().size(), 23u);
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "");
     EXPECT_FALSE(Links::ShouldShowExtraTime());
     EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0);
@@ -88,7 +88,7 @@ TEST_F(LinksTest, ASetLinkIsUsedUntilReset) {
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "Skin_Tiger");
     auto unset = Links::Unset();
     EXPECT_EQ(std::count(unset.begin(), unset.end(), "ShouldShowExtraTime"), 0);
-    EXPECT_EQ(unset.size(), 17u);
+    EXPECT_EQ(unset.size(), 21u);
 
     // A provider that has nothing to give falls back as well.
     Links::EventManager.Set([]() -> Links::IEventManager* { return nullptr; });

@@ -1,5 +1,5 @@
-// --mode: a match of the asked mode starts from the home scene, once; the report lists
-// the finished matches and the progress store.
+// --mode: the asked mode goes to the first home visit, which launches it; the report
+// lists the finished matches and the progress store.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,20 +73,14 @@ protected:
 
 }  // namespace
 
-TEST_F(ModeLauncherTest, StartsTheModeSceneFromTheFirstHomeVisitOnly) {
+// The home's launch takes the asked mode on its first visit; later visits find none.
+TEST_F(ModeLauncherTest, HandsTheModeToTheFirstHomeVisitOnly) {
     ModeLauncher::Configure("Timer", true);
     EXPECT_TRUE(ModeLauncher::Autopilot());
-    SceneManager::LoadScene(0);
-    Frames(2);
-    SceneManager::LoadScene(1);
-    Frames(3);
-    EXPECT_EQ(Active(), "TimerScene");
-    EXPECT_EQ(GameModeManager::Instance()->CurrentMode()->id, "Timer");
-    EXPECT_EQ(PlayerData::Instance()->LastMap(), "City");
-    // Back home after the match: no second start.
-    SceneManager::LoadScene(1);
-    Frames(3);
-    EXPECT_EQ(Active(), "Home");
+    EXPECT_EQ(ModeLauncher::TakeFirstVisitMode(), std::optional<std::string>("Timer"));
+    EXPECT_EQ(ModeLauncher::TakeFirstVisitMode(), std::nullopt);
+    ModeLauncher::Configure("", false);
+    EXPECT_EQ(ModeLauncher::TakeFirstVisitMode(), std::nullopt);
 }
 
 TEST_F(ModeLauncherTest, UnknownModeOrSceneIsLoggedAndFallsBack) {
