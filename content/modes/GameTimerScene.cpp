@@ -401,8 +401,10 @@ void BuildEventWidgets(UIManager* ui, Transform* canvas) {
     celebration->Chest = chest;
     celebration->Target = scoreObj->GetComponent<RectTransform>();
 
-    if (GameObject* over = ui->references.gameOverObject.get()) {
-        Button* optOut = MakeButton("EventOptOut", over->transform(), {0, -420}, {240, 40}, T("TXT_GAME_NO_THANKS"),
+    // The opt-out belongs to the event offer: it shows and hides with it, under its button.
+    GameObject* over = ui->references.gameOverObject.get();
+    if (Transform* offer = over ? over->transform()->Find("EventMode") : nullptr) {
+        Button* optOut = MakeButton("EventOptOut", offer, {0, -60}, {240, 40}, T("TXT_GAME_NO_THANKS"),
                                     Color(0, 0, 0, 0), [] {});
         auto* button = optOut->gameObject()->AddComponent<UI::UIEventOptOutButton>();
         Ref<UI::UIEventOptOutButton> b(button);

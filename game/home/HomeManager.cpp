@@ -161,8 +161,15 @@ void HomeManager::Start() {
     } else if (auto mode = ModeLauncher::TakeFirstVisitMode()) {
         GameModeManager* modes = GameModeManager::Instance();
         if (GameModeManager::Mode m = modes ? ModeLauncher::ResolveMode(*mode) : nullptr) {
-            modes->SetCurrentMode(m);
-            OnChangeGameMode();
+            if (m->id == "Event") {
+                // The event match is a switch, as the bonus play makes it: the mode before it
+                // comes back at its end and is the one saved.
+                if (modes->CurrentMode() && modes->CurrentMode()->id != "Event") modes->EventPreviousMode = modes->CurrentMode();
+                modes->SetCurrentMode(m);
+            } else {
+                modes->SetCurrentMode(m);
+                OnChangeGameMode();
+            }
             how = "mode";
         }
     }
@@ -171,6 +178,8 @@ void HomeManager::Start() {
     engine::Tweens::DelayedCall(0.f, [self, how] {
         if (!self) return;
         self->SetNextStartKind(how);
+        // A map asked for on the command line wins over the home's draw.
+        if (how == "mode") ModeLauncher::ApplyRequestedMap();
         self->LaunchGame(false);
     }, true);
 }

@@ -63,17 +63,21 @@ const std::string& ModeLauncher::RequestedMode() { return S().mode; }
 void ModeLauncher::SetRequestedMap(const std::string& mapId) { S().map = mapId; }
 const std::string& ModeLauncher::RequestedMap() { return S().map; }
 
+void ModeLauncher::ApplyRequestedMap() {
+    MapManager* maps = MapManager::Instance();
+    if (!maps || S().map.empty()) return;
+    MapManager::MapRecord map = maps->GetMapWithId(S().map);
+    if (map && map->id != S().map)
+        engine::Log::Warning("[ModeLauncher] no map '" + S().map + "'; playing the default map '" + map->id + "'");
+    maps->SetCurrentMap(map);
+}
+
 bool ModeLauncher::StartMatch(const std::string& modeId) {
     GameModeManager::Mode mode = ResolveMode(modeId);
     if (!mode) return false;
     GameModeManager::Instance()->SetCurrentMode(mode);
     if (MapManager* maps = MapManager::Instance()) {
-        if (!S().map.empty()) {
-            MapManager::MapRecord map = maps->GetMapWithId(S().map);
-            if (map && map->id != S().map)
-                engine::Log::Warning("[ModeLauncher] no map '" + S().map + "'; playing the default map '" + map->id + "'");
-            maps->SetCurrentMap(map);
-        }
+        ApplyRequestedMap();
         if (!maps->CurrentMap()) maps->PrepareNextMap(false);
         if (maps->CurrentMap()) {
             PlayerData::Instance()->SetLastMap(maps->CurrentMap()->id);

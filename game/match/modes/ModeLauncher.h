@@ -18,6 +18,8 @@ public:
     // The map the launched match plays on (--map); empty: the map rule's draw.
     static void SetRequestedMap(const std::string& mapId);
     static const std::string& RequestedMap();
+    // Makes the requested map the current one (nothing when none was asked for).
+    static void ApplyRequestedMap();
     // The requested mode, once: the first home visit takes it and launches it.
     static std::optional<std::string> TakeFirstVisitMode();
     // The mode record of an id; an unknown id gives the default mode (logged), none

@@ -22,8 +22,8 @@ protected:
     // The feed loaded, then the screens built and the button shown.
     void Build(const Json& items, const std::string& base = "") {
         ServeAndLoad(1, FeedDoc(base.empty() ? server.Url("/img") : base, items));
-        content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform());
-        Links::HomeManager->ShowNewsfeedButton();
+        // The home screen shows the button once the feed holds items.
+        content::BuildNewsScreens(engine::UI::CreateCanvas("HomeCanvas")->transform())->SetActive(true);
         Frames(1);
         auto* button = engine::GameObject::Find("NewsButton");
         ASSERT_TRUE(button);
