@@ -415,35 +415,7 @@ void BuildEventWidgets(UIManager* ui, Transform* canvas) {
 }
 
 void BuildGameTimer(Scene&) {
-    // Camera, grey-scale view and follow.
-    GameObject* camObj = GameObject::Create("Main Camera");
-    camObj->set_tag("MainCamera");
-    auto* cam = camObj->AddComponent<Camera>();
-    cam->fieldOfView = 60;
-    cam->farClipPlane = 2000;
-    cam->backgroundColor = Color(0.55f, 0.75f, 0.95f, 1);
-    camObj->transform()->set_position({0, 16, -13});
-    auto* grey = camObj->AddComponent<GrayscaleEffect>();
-    auto* follow = camObj->AddComponent<CameraSmoothFollow>();
-    follow->distance = 13;
-    follow->height = 16;
-    follow->rotationDamping = 3;
-    follow->heightDamping = 2;
-    auto* camManager = GameObject::Create("CameraManager")->AddComponent<CameraManager>();
-    camManager->references.grayscale = grey;
-    camManager->references.smoothFollow = follow;
-
-    GameObject* light = GameObject::Create("Directional Light");
-    light->AddComponent<Light>();
-    light->transform()->set_eulerAngles({50, -30, 0});
-
-    auto* see = GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
-    // Faint and unlit: a lit pale twin washed out whatever stood behind it.
-    auto glass = Material::Create("Unlit/Transparent", Color(0.55f, 0.65f, 0.8f, 0.16f));
-    glass->name = "See-through";
-    see->references.transparentMaterial = glass;
-
-    content::skins::AddSkinManager();
+    content::modes::BuildCameraRig();
 
     auto* manager = GameObject::Create("GameManager")->AddComponent<GameManager>();
     manager->references.vorlTemplate = content::match::VorlTemplate();

@@ -104,7 +104,8 @@ void BuildCameraRig() {
     light->transform()->set_eulerAngles({50, -30, 0});
 
     auto* see = GameObject::Create("TransparencyManager")->AddComponent<TransparencyManager>();
-    auto glass = Material::Create("Transparent", Color(0.8f, 0.9f, 1.f, 0.3f));
+    // Faint and unlit: a lit pale twin washed out whatever stood behind it.
+    auto glass = Material::Create("Unlit/Transparent", Color(0.55f, 0.65f, 0.8f, 0.16f));
     glass->name = "See-through";
     see->references.transparentMaterial = glass;
 
