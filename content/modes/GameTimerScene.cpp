@@ -49,62 +49,8 @@ namespace {
 
 constexpr int RANKING_LINES = 3;
 constexpr int LEADERBOARD_ROWS = 7;
-const Color PANEL{0.08f, 0.09f, 0.14f, 0.85f};
-const Color ACCENT{1.f, 0.62f, 0.1f, 1.f};
-
-std::string T(const char* key) { return LocalizationManager::GetTranslation(key); }
-
-// An interface object placed by anchors, anchored position and size.
-GameObject* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                 Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* r = go->AddComponent<RectTransform>();
-    r->set_anchorMin(anchorMin);
-    r->set_anchorMax(anchorMax);
-    r->set_pivot(pivot);
-    r->set_sizeDelta(size);
-    r->set_anchoredPosition(pos);
-    return go;
-}
-GameObject* Fill(const std::string& name, Transform* parent) {
-    GameObject* go = Node(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    go->GetComponent<RectTransform>()->Stretch();
-    return go;
-}
-Text* Label(GameObject* go, const std::string& text, int size, const Color& color,
-            TextAnchor align = TextAnchor::MiddleCenter) {
-    auto* t = go->AddComponent<Text>();
-    t->set_font(Font::Default());
-    t->set_text(text);
-    t->set_fontSize(size);
-    t->set_color(color);
-    t->set_alignment(align);
-    t->set_horizontalOverflow(HorizontalWrapMode::Overflow);
-    return t;
-}
-Image* Box(GameObject* go, const Color& color, std::shared_ptr<Sprite> sprite = nullptr) {
-    auto* i = go->AddComponent<Image>();
-    if (sprite) {
-        i->set_sprite(sprite);
-        i->set_type(Image::Type::Sliced);
-    }
-    i->set_color(color);
-    return i;
-}
-template <class F>
-Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vector2 size, const std::string& text,
-                   const Color& color, F onClick) {
-    GameObject* go = Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-    Box(go, color, Sprite::RoundedRect());
-    auto* b = go->AddComponent<Button>();
-    b->onClick.Subscribe(onClick);
-    // Press feedback; buttons drawn smaller than their sprite keep their size.
-    auto* press = go->AddComponent<Quobix::UI::QixButton>();
-    const Rect art = Sprite::RoundedRect()->textureRect();
-    press->overridePixelPerfect = size.x < art.width || size.y < art.height;
-    Label(Fill("Text", go->transform()), text, 26, Color::white());
-    return b;
-}
+// The match screens' building blocks, shared with the other modes' scenes.
+using namespace content::modes;
 
 void BuildLoading(UILoading* loading, Transform* canvas) {
     GameObject* root = Fill("Loading", canvas);

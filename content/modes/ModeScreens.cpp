@@ -1,5 +1,7 @@
 #include "content/modes/ModeScreens.h"
 
+#include "game/ui/QixPressable.h"
+
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
@@ -77,6 +79,10 @@ Button* MakeButton(const std::string& name, Transform* parent, Vector2 pos, Vect
     Box(go, color, Sprite::RoundedRect());
     auto* b = go->AddComponent<Button>();
     b->onClick.Subscribe(std::move(onClick));
+    // Press feedback; buttons drawn smaller than their sprite keep their size.
+    auto* press = go->AddComponent<Quobix::UI::QixButton>();
+    const Rect art = Sprite::RoundedRect()->textureRect();
+    press->overridePixelPerfect = size.x < art.width || size.y < art.height;
     Label(Fill("Text", go->transform()), text, 26, Color::white());
     return b;
 }
