@@ -58,6 +58,7 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         if (m.powerModes) j["powerModes"] = *m.powerModes;
         if (m.chests) j["chests"] = *m.chests;
         if (m.movers) j["movers"] = *m.movers;
+        if (m.fellThrough) j["fellThrough"] = *m.fellThrough;
         out.push_back(std::move(j));
     }
     return out;
