@@ -120,8 +120,10 @@ void ABTestSwitcherWindow::SetupCheats() {
 
 void DrawABTestSwitcherWindow(ABTestSwitcherWindow& w) {
     if (!w.visible()) return;
-    ImGui::SetNextWindowPos(ImVec2(300, 60), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 460), ImGuiCond_FirstUseEver);
+    // Inside the screen, whatever its shape.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(screen.x * 0.1f, screen.y * 0.1f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(screen.x * 0.8f, screen.y * 0.5f), ImGuiCond_FirstUseEver);
     bool open = true;
     if (ImGui::Begin("A/B tests", &open)) {
         const auto& c = w.ConfigLoaded;
@@ -153,7 +155,7 @@ void DrawABTestSwitcherWindow(ABTestSwitcherWindow& w) {
             auto& row = *w.Cheats[i];
             ImGui::PushID(static_cast<int>(100 + i));
             ImGui::Text("%-6s %s", row.panelname.c_str(), row.panelAmount.c_str());
-            ImGui::SameLine(220);
+            ImGui::SameLine(ImGui::GetWindowWidth() - 110);
             if (ImGui::Button("-", ImVec2(40, 0))) row.MinusCallback();
             ImGui::SameLine();
             if (ImGui::Button("+", ImVec2(40, 0))) row.AddCallBack();

@@ -32,8 +32,10 @@ bool Combo(const char* label, ConsoleDropdown& d) {
 
 void DrawConfigModelConsole(ConfigModelConsole& c) {
     if (!c.canvas) return;
-    ImGui::SetNextWindowPos(ImVec2(40, 40), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(520, 560), ImGuiCond_FirstUseEver);
+    // Inside the screen, whatever its shape.
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(screen.x * 0.03f, screen.y * 0.04f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(screen.x * 0.94f, screen.y * 0.55f), ImGuiCond_FirstUseEver);
     bool open = true;
     if (ImGui::Begin("Config model console", &open)) {
         ImGui::Text("Storage: %s", ConfigModelConsole::StorageName(c.storage()));

@@ -190,11 +190,11 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
         double x0, y0, x1, y1;
     } shots[] = {
         {"dev_home", "--seconds 6", Json::array(), 0, 0, 0, 0},
-        {"dev_console_home", "--seconds 6", Json::array({{{"at", 4}, {"key", "F1"}}}), 0.04, 0.06, 0.3, 0.3},
-        {"dev_abtest_home", "--seconds 6", Json::array({{{"at", 4}, {"key", "F2"}}}), 0.25, 0.08, 0.5, 0.35},
+        {"dev_console_home", "--seconds 6", Json::array({{{"at", 4}, {"key", "F1"}}}), 0.05, 0.06, 0.9, 0.5},
+        {"dev_abtest_home", "--seconds 6", Json::array({{{"at", 4}, {"key", "F2"}}}), 0.12, 0.12, 0.85, 0.55},
         {"dev_match", "--mode Timer --autopilot --seconds 14", Json::array(), 0, 0, 0, 0},
         {"dev_cheats_fps_match", "--mode Timer --autopilot --seconds 14",
-         Json::array({{{"at", 10}, {"key", "F3"}}, {{"at", 10.5}, {"key", "F4"}}}), 0.02, 0.08, 0.18, 0.25},
+         Json::array({{{"at", 10}, {"key", "F3"}}, {{"at", 10.5}, {"key", "F4"}}}), 0.05, 0.08, 0.5, 0.28},
     };
     std::map<std::string, std::shared_ptr<engine::Texture>> pictures;
     for (const Shot& s : shots) {
@@ -210,9 +210,11 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
     }
     auto& home = *pictures["dev_home"];
     auto& match = *pictures["dev_match"];
-    EXPECT_GT(Changed(home, *pictures["dev_console_home"], 0.04, 0.06, 0.3, 0.3), 0.3) << "console";
-    EXPECT_GT(Changed(home, *pictures["dev_abtest_home"], 0.25, 0.08, 0.5, 0.35), 0.3) << "A/B window";
-    EXPECT_GT(Changed(match, *pictures["dev_cheats_fps_match"], 0.02, 0.08, 0.18, 0.25), 0.3) << "cheats";
+    for (const Shot& s : shots) {
+        if (s.x1 <= s.x0) continue;
+        auto& keyless = std::string(s.name).find("match") != std::string::npos ? match : home;
+        EXPECT_GT(Changed(keyless, *pictures[s.name], s.x0, s.y0, s.x1, s.y1), 0.3) << s.name;
+    }
     // The frame-time label sits at the top centre.
     EXPECT_GT(Changed(match, *pictures["dev_cheats_fps_match"], 0.35, 0.0, 0.65, 0.05), 0.02) << "frame-time overlay";
 }
