@@ -289,7 +289,8 @@ TEST_F(ConfigModelConsoleTest, CredentialsThatAreBadFailWithFixedTextsAndNeverSh
     LoadModel();
     LoopbackServer server;
     const std::string secret = "sEcReT/Key+42";
-    server.Serve("/bad.json", "{\"accessKeyId\": \"AK\", \"secretAccessKey\": \"" + secret + "\"");
+    // Cut inside the secret: a parser's own message would quote it.
+    server.Serve("/bad.json", "{\"accessKeyId\": \"AK\", \"secretAccessKey\": \"" + secret);
     server.Serve("/nokey.json", "{\"accessKeyId\": \"AK\", \"other\": \"" + secret + "\"}");
     server.Serve("/number.json", "{\"accessKeyId\": \"AK\", \"secretAccessKey\": 5}");
     server.Status("/missing.json", 404);
