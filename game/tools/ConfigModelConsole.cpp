@@ -65,6 +65,15 @@ bool ConfigModelConsole::IsAllowedCredentialAddress(const std::string& location)
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
 }
 
+std::optional<std::pair<std::string, std::string>> ConfigModelConsole::ParseCredentials(const std::string& text) {
+    auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    auto id = doc.find("accessKeyId");
+    auto secret = doc.find("secretAccessKey");
+    if (id == doc.end() || secret == doc.end() || !id->is_string() || !secret->is_string()) return std::nullopt;
+    return std::make_pair(id->get<std::string>(), secret->get<std::string>());
+}
+
 const char* ConfigModelConsole::StorageName(Storage s) {
     switch (s) {
         case Storage::Ready: return "ready";
@@ -193,16 +202,13 @@ engine::Routine ConfigModelConsole::StorageSetup(engine::Ref<ConfigModelConsole>
             co_return;
         }
         // A fixed text: a parser's message could quote the secret.
-        auto doc = nlohmann::json::parse(request->text(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object() || !doc.contains("accessKeyId") ||
-            !doc.contains("secretAccessKey") || !doc["accessKeyId"].is_string() ||
-            !doc["secretAccessKey"].is_string()) {
+        auto keys = ParseCredentials(request->text());
+        if (!keys) {
             self->FailStorage("malformed S3 credential file content");
             co_return;
         }
         try {
-            client = std::make_shared<AWS::S3Manager>(doc["accessKeyId"].get<std::string>(),
-                                                      doc["secretAccessKey"].get<std::string>(), region, endpoint);
+            client = std::make_shared<AWS::S3Manager>(keys->first, keys->second, region, endpoint);
         } catch (const std::exception& e) {
             self->FailStorage(e.what());
             co_return;

@@ -33,6 +33,9 @@ public:
     // The credential address may only be https, or http to this machine.
     static bool IsAllowedCredentialAddress(const std::string& location);
     static constexpr double CREDENTIAL_TIMEOUT_SECONDS = 10;
+    // The key id and secret of a credential document, or none (never says why: the
+    // reason could quote the secret).
+    static std::optional<std::pair<std::string, std::string>> ParseCredentials(const std::string& text);
     static inline const std::string TEMP_FILE_NAME = "temp_config_model.dat";
 
     // The window's state ("canvas" enabled while open).
