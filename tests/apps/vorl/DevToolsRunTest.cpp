@@ -63,6 +63,29 @@ protected:
         EXPECT_FALSE(j.is_discarded()) << r.out;
         return j.is_discarded() ? Json() : j;
     }
+    // s3rver holds the configuration and the model, as the storage does for the game, and
+    // the settings give the console its credentials there.
+    void PointAtS3rver(S3Manager& s3, const std::string& endpoint) {
+        Json flat =
+            Json::parse(ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/Config/config_1.json"));
+        flat["items"]["config_model_uri"] = endpoint + "/" + BUCKET + "/config_model/";
+        Put(s3, "config/config_1.dat", flat.dump(), root + "/flat.tmp");
+        Put(s3, "config_model/config_model_1.dat",
+            ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"),
+            root + "/model.tmp");
+        std::ofstream(root + "/creds.json") << R"({"accessKeyId": "S3RVER", "secretAccessKey": "S3RVER"})";
+        Json admin = {{"ConfigAdminModel",
+                       {{"ConfigUri", endpoint + "/{0}/config/config_{1}.dat"},
+                        {"ConfigFallbackUri", endpoint + "/{0}/fallback/config_{1}.dat"},
+                        {"ConfigVersion", 1},
+                        {"Profiles", Json::array({{{"Id", "dev"},
+                                                   {"S3Bucket", BUCKET},
+                                                   {"S3BucketRegionEndPoint", "us-east-1"},
+                                                   {"S3RuntimeCredentialFileUri", root + "/creds.json"},
+                                                   {"S3Endpoint", endpoint}}})},
+                        {"ProfileIndex", 0}}}};
+        std::ofstream(liveops) << admin.dump();
+    }
     // Blocking put through our own client (public-read).
     static void Put(S3Manager& s3, const std::string& key, const std::string& text, const std::string& scratch) {
         auto bytes = Quobix::Util::CompressionUtils::Compress(text);
@@ -78,25 +101,7 @@ TEST_F(DevToolsRun, TheConsoleUploadsAVariantAndTheNextRunImportsIt) {
     const std::string endpoint = S3Endpoint();
     ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
     S3Manager s3("S3RVER", "S3RVER", RegionEndpoint::GetBySystemName("us-east-1"), endpoint);
-    // s3rver holds the configuration and the model, as the storage does for the game.
-    Json flat = Json::parse(ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/Config/config_1.json"));
-    flat["items"]["config_model_uri"] = endpoint + "/" + BUCKET + "/config_model/";
-    Put(s3, "config/config_1.dat", flat.dump(), root + "/flat.tmp");
-    Put(s3, "config_model/config_model_1.dat",
-        ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"),
-        root + "/model.tmp");
-    std::ofstream(root + "/creds.json") << R"({"accessKeyId": "S3RVER", "secretAccessKey": "S3RVER"})";
-    Json admin = {{"ConfigAdminModel",
-                   {{"ConfigUri", endpoint + "/{0}/config/config_{1}.dat"},
-                    {"ConfigFallbackUri", endpoint + "/{0}/fallback/config_{1}.dat"},
-                    {"ConfigVersion", 1},
-                    {"Profiles", Json::array({{{"Id", "dev"},
-                                               {"S3Bucket", BUCKET},
-                                               {"S3BucketRegionEndPoint", "us-east-1"},
-                                               {"S3RuntimeCredentialFileUri", root + "/creds.json"},
-                                               {"S3Endpoint", endpoint}}})},
-                    {"ProfileIndex", 0}}}};
-    std::ofstream(liveops) << admin.dump();
+    PointAtS3rver(s3, endpoint);
     const std::string common = "--headless --dev --seconds 15 --kit " + kit + " --liveops " + liveops +
                                " --data-dir " + dataDir + " --input " + input;
 
@@ -196,6 +201,11 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
         {"dev_cheats_fps_match", "--mode Timer --autopilot --seconds 14",
          Json::array({{{"at", 10}, {"key", "F3"}}, {{"at", 10.5}, {"key", "F4"}}}), 0.05, 0.08, 0.5, 0.28},
     };
+    // The console with its storage client: the variant list and the upload controls show.
+    const std::string endpoint = S3Endpoint();
+    ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
+    S3Manager s3("S3RVER", "S3RVER", RegionEndpoint::GetBySystemName("us-east-1"), endpoint);
+    PointAtS3rver(s3, endpoint);
     std::map<std::string, std::shared_ptr<engine::Texture>> pictures;
     for (const Shot& s : shots) {
         Script(s.events);
@@ -203,7 +213,7 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
         fs::remove(png);
         fs::remove_all(dataDir);
         GameRun r = RunGame(std::string("--dev --seed 2 ") + s.args + " --kit " + kit + " --data-dir " + dataDir +
-                            " --input " + input + " --screenshot " + png);
+                            " --input " + input + " --liveops " + liveops + " --screenshot " + png);
         if (r.exitCode != 0 && !fs::exists(png)) GTEST_SKIP() << "no window could be opened on " << display;
         pictures[s.name] = engine::Texture::Load(png);
         ASSERT_TRUE(pictures[s.name]) << png;
