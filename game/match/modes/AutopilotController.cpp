@@ -8,6 +8,7 @@
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
+#include "game/match/GameModeManager.h"
 #include "game/match/Vorl.h"
 
 namespace {
@@ -78,6 +79,8 @@ FallingObjectBehaviour* AutopilotController::PrizeToTake() {
         _nextScan = Now() + PRIZE_SCAN_INTERVAL;
     }
     const bool normal = self->VorlMode() == Vorl::VorlModeEnum::NormalMode;
+    // Chests count only in the event match; elsewhere they are scenery.
+    const bool eventMatch = GameModeManager::Instance() && GameModeManager::Instance()->IsModeEvent();
     BaseGameManager* m = BaseGameManager::Instance.get();
     FallingObjectBehaviour* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
@@ -91,6 +94,7 @@ FallingObjectBehaviour* AutopilotController::PrizeToTake() {
         const float d = FlatDistance(at, self->CurrentPosition());
         // A chest counts wherever it is; a power-up only near, and only when it can start a chase.
         const bool chest = fo->HasObjectTag(BotTimerEvent::CHEST_TAG);
+        if (chest && !eventMatch) continue;
         if (!chest && (!normal || d - self->Size() * 0.5f > POWER_UP_REACH)) continue;
         float score = d;
         if (chest && m) {
