@@ -1,6 +1,7 @@
 // The autopilot's choices: what a player would go for in each situation.
 #include <gtest/gtest.h>
 
+#include "game/match/GameModeManager.h"
 #include "game/match/modes/AutopilotController.h"
 #include "tests/game/match/bots/BotFixture.h"
 
@@ -9,6 +10,14 @@ namespace {
 class AutopilotTest : public BotTest {
 protected:
     AutopilotController* Pilot(Vorl* user) { return user->GetComponent<AutopilotController>(); }
+    // The current mode: the event match or the plain timed match.
+    void PlayMode(const std::string& id) {
+        auto mode = std::make_shared<GameModeParameters>();
+        mode->id = id;
+        GameModeManager* modes = GameModeManager::Instance();
+        if (!modes) modes = engine::GameObject::Create("Modes")->AddComponent<GameModeManager>();
+        modes->SetCurrentMode(mode);
+    }
 };
 
 }  // namespace
@@ -56,6 +65,7 @@ TEST_F(AutopilotTest, HuntsThePreyAndFleesTheBiggerVorl) {
 }
 
 TEST_F(AutopilotTest, TakesTheChestItReachesFirstAndANearPowerUpOnly) {
+    PlayMode("Event");
     Vorl* user = AddVorl<AutopilotController>({0, 0, 0}, 1, true);
     // A chest next to an opponent is lost; the one further away but clear of them is taken.
     FallingObjectBehaviour* raced = AddObject({20, 0, 0}, 1, "event_item");
@@ -65,6 +75,9 @@ TEST_F(AutopilotTest, TakesTheChestItReachesFirstAndANearPowerUpOnly) {
     AutopilotController* pilot = Pilot(user);
     EXPECT_EQ(pilot->PrizeToTake(), clear);
     (void)raced;
+    // Outside the event match a chest left on the map is nothing to go for.
+    PlayMode("Timer");
+    EXPECT_EQ(pilot->PrizeToTake(), nullptr);
 
     engine::FrameLoop::Reset();
     BaseGameManager::Instance.Reset();
