@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/Config/ConfigModelManager.h"
 #include "game/foundation/CompressionUtils.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FakeSpreadsheetService.h"
 #include "tests/support/TestDataDir.h"
 
@@ -74,9 +76,9 @@ std::string Csv(const std::vector<std::vector<Json>>& rows) {
     return out;
 }
 
-class ConfigImportTest : public ::testing::Test {
+class ConfigImportTest : public EngineTest {
 protected:
-    void SetUp() override { dir = FreshTestDataDir("configimport"); }
+    void BeforeEach() override { dir = FreshTestDataDir("configimport"); }
     std::string dir;
 };
 
@@ -170,6 +172,56 @@ TEST_F(ConfigImportTest, FailuresAndMisuseExitWithTheirReason) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
     EXPECT_FALSE(fs::exists(dir + "/c.json"));
+}
+
+// The model shipped with the game, written out as a CSV export the way a spreadsheet
+// holds it, comes back through model and assemble as the same records.
+TEST_F(ConfigImportTest, TheShippedModelRoundTripsThroughACsvExport) {
+    const Json shipped =
+        Json::parse(Read(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"));
+    fs::create_directories(dir + "/export");
+    for (const Json& table : shipped) {
+        std::vector<std::vector<Json>> rows(2);
+        for (const auto& [name, type] : table["structure"].items()) {
+            rows[0].push_back(name);
+            rows[1].push_back(type);
+        }
+        for (const Json& item : table["items"]) {
+            std::vector<Json> row;
+            for (const auto& [name, type] : table["structure"].items()) {
+                const Json v = item.contains(name) ? item[name] : Json("");
+                std::string text;
+                if (v.is_array()) {
+                    for (size_t i = 0; i < v.size(); ++i) {
+                        if (i) text += ',';
+                        text += v[i].is_string() ? v[i].get<std::string>() : v[i].dump();
+                    }
+                } else {
+                    text = v.is_string() ? v.get<std::string>() : v.dump();
+                }
+                row.push_back(text);
+            }
+            rows.push_back(row);
+        }
+        Write(dir + "/export/" + table["name"].get<std::string>() + ".csv", Csv(rows));
+    }
+    auto r = Tool(dir, "--export " + dir + "/export model " + dir + "/tables");
+    ASSERT_EQ(r.status, 0) << r.output;
+    r = Tool(dir, "assemble 1 " + dir + "/tables " + dir + "/pub");
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // Both documents as the loader reads them, tables by name.
+    auto records = [](const std::string& text) {
+        Quobix::Config::ConfigModelManager::Reset();
+        EXPECT_TRUE(Quobix::Config::ConfigModelManager::ProcessConfigModelData(text));
+        std::map<std::string, Json> byName;
+        for (Json& t : Json::parse(Quobix::Config::ConfigModelManager::Serialize())) byName[t["name"]] = t;
+        Quobix::Config::ConfigModelManager::Reset();
+        return byName;
+    };
+    const auto expected = records(shipped.dump());
+    EXPECT_EQ(expected.size(), 6u);
+    EXPECT_EQ(records(Read(dir + "/pub/config_model_1.json")), expected);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "game/Config/ConfigManager.h"
 #include "game/Config/ConfigModelManager.h"
 #include "game/tools/CsvExport.h"
 #include "game/tools/GoogleSpreadsheetManager.h"
@@ -477,6 +478,12 @@ TEST_F(GoogleSpreadsheetTest, GoldenDocumentsAndDeclarationByteForByte) {
         if (std::getenv("VORL_UPDATE_GOLDEN")) Write(GOLDEN + golden, Read(fresh));
         EXPECT_EQ(Read(fresh), Read(GOLDEN + golden));
     }
+    // The flat document reads as the game reads a downloaded configuration.
+    std::vector<std::pair<std::string, ConfigManager::Value>> flat;
+    ASSERT_TRUE(ConfigManager::ProcessConfigData(Read(out + "config.json"), flat));
+    ASSERT_EQ(flat.size(), 6u);
+    EXPECT_EQ(flat[1].first, "gravity");
+    EXPECT_EQ(flat[1].second, ConfigManager::Value(9.81f));
     // The game's own records live in the game's sources; the generated one is beside the output.
     EXPECT_TRUE(fs::exists(code + "CMWheelReward.h"));
     EXPECT_NE(Read(code + "CMWheelReward.h").find("#include \"game/Config/Model/IConfigModel.h\""), std::string::npos);
