@@ -1,6 +1,7 @@
 #include "game/tools/ServiceAccountCredential.h"
 
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
@@ -50,8 +51,11 @@ ServiceAccountCredential ServiceAccountCredential::FromJson(std::string text) {
     doc.clear();
     BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
     if (!bio) Fail();
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, nullptr, nullptr);
+    // No pass phrase: an encrypted key fails instead of asking on the terminal.
+    auto noPassPhrase = [](char*, int, int, void*) { return 0; };
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio, nullptr, noPassPhrase, nullptr);
     BIO_free(bio);
+    ERR_clear_error();
     if (!key) Fail();
     c._key.reset(key, EVP_PKEY_free);
     if (EVP_PKEY_base_id(key) != EVP_PKEY_RSA) Fail();

@@ -79,6 +79,17 @@ public:
         BIO_free(bio);
         return pem;
     }
+    // The same key under a pass phrase.
+    std::string EncryptedPrivateKeyPem() const {
+        BIO* bio = BIO_new(BIO_s_mem());
+        char phrase[] = "phrase";
+        PEM_write_bio_PKCS8PrivateKey(bio, _key.get(), EVP_aes_128_cbc(), phrase, 6, nullptr, nullptr);
+        char* data = nullptr;
+        long n = BIO_get_mem_data(bio, &data);
+        std::string pem(data, static_cast<size_t>(n));
+        BIO_free(bio);
+        return pem;
+    }
     std::string CredentialJson() const {
         Json c = {{"type", "service_account"},
                   {"project_id", "quobix-test"},

@@ -170,6 +170,7 @@ TEST_F(GoogleSpreadsheetTest, ConstructionFailuresUseFixedTextsAndNeverQuoteTheC
         {"not a service account", with("type", "authorized_user"), fake.Base(), auth},
         {"key not PEM", with("private_key", "-----BEGIN PRIVATE KEY-----\n" + secret + "\n-----END PRIVATE KEY-----\n"),
          fake.Base(), auth},
+        {"key under a pass phrase", with("private_key", fake.EncryptedPrivateKeyPem()), fake.Base(), auth},
         {"no e-mail", with("client_email", 5), fake.Base(), auth},
         {"token address in clear", with("token_uri", "http://oauth.example.com/token"), fake.Base(), auth},
         {"service address in clear", good.dump(), "http://sheets.example.com",
