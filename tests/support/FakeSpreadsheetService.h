@@ -35,7 +35,7 @@ public:
     struct Seen {
         std::string method, path;
         std::multimap<std::string, std::string> params;
-        std::string authorization, body;
+        std::string authorization, body, userAgent;
     };
 
     static constexpr const char* EMAIL = "importer@quobix-test.iam.example";
@@ -160,7 +160,7 @@ private:
 
     void Note(const httplib::Request& q) {
         std::lock_guard<std::mutex> lock(_mutex);
-        Seen s{q.method, q.path, {}, q.get_header_value("Authorization"), q.body};
+        Seen s{q.method, q.path, {}, q.get_header_value("Authorization"), q.body, q.get_header_value("User-Agent")};
         for (const auto& [k, v] : q.params) s.params.emplace(k, v);
         _seen.push_back(std::move(s));
     }

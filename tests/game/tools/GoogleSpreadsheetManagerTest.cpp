@@ -126,10 +126,11 @@ TEST_F(GoogleSpreadsheetTest, OneTokenServesEveryCallUntilItExpires) {
     m->GetSpreadsheet();
     m->GetSheetValues("Config");
     EXPECT_EQ(fake.Count("POST", "/token"), 1);
-    for (const auto& r : fake.Requests())
-        if (r.path != "/token") {
-            EXPECT_EQ(r.authorization, "Bearer ya29.fake-1");
-        }
+    for (const auto& r : fake.Requests()) {
+        EXPECT_EQ(r.userAgent, "quobix");  // the application name
+        const std::string expected = r.path == "/token" ? "" : "Bearer ya29.fake-1";
+        EXPECT_EQ(r.authorization, expected);
+    }
     clock += 3600;  // past the token's 3599 s
     fake.SetNow(clock);
     m->GetSpreadsheet();
