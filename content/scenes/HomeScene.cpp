@@ -2,6 +2,7 @@
 // catalogue, the home manager with every home widget and popup, a lit 3D preview of the
 // player's skin, the map previews and the skin banner.
 #include "content/BuildList.h"
+#include "content/home/Achievements.h"
 #include "content/home/NewsTemplates.h"
 #include "content/scenes/ScreenBuilder.h"
 #include "content/scenes/SkinBanner.h"
@@ -415,6 +416,7 @@ void BuildHome(Scene&) {
     auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
     rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", ContentSprite);
     content::skins::AddSkinManager();
+    content::home::AddAchievements();
 
     auto* home = GameObject::Create("HomeManager")->AddComponent<HomeManager>();
     BuildPreview(home);
