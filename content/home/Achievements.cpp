@@ -16,16 +16,16 @@ const std::vector<AchievementRow>& AchievementRows() {
     // Per-match counters keep a best score; persistent ones show their progress.
     static const std::vector<AchievementRow> rows = {
         {13, K::Games, 10, "Play {X} games", true, false},
-        {14, K::Score, 1000, "TXT_ACH_SCORE", false, true},
-        {15, K::EatPeople, 100, "TXT_ACH_EAT_PEOPLE", false, true},
+        {14, K::Score, 3000, "TXT_ACH_SCORE", false, true},
+        {15, K::EatPeople, 300, "TXT_ACH_EAT_PEOPLE", false, true},
         {16, K::Kills, 5, "TXT_ACH_KILLS", false, true},
         {17, K::FirstPlace, 1, "TXT_ACH_FIRST_PLACE", false, false},
         {18, K::MaxSize, 3, "TXT_ACH_MAX_SIZE", true, false},
-        {19, K::EatCar, 30, "TXT_ACH_EAT_CAR", false, true},
+        {19, K::EatCar, 120, "TXT_ACH_EAT_CAR", false, true},
         {20, K::DaysPlayed, 7, "TXT_ACH_DAYS", true, false},
         {21, K::Zoo, 10, "TXT_ACH_ZOO", true, false},
         {22, K::SkinUsed, 5, "TXT_ACH_SKIN_USED", true, false},
-        {23, K::EatBuilding, 20, "TXT_ACH_EAT_BUILDING", false, true},
+        {23, K::EatBuilding, 50, "TXT_ACH_EAT_BUILDING", false, true},
         {24, K::Games, 100, "Play {X} games", true, false},
         {25, K::Games, 500, "Play {X} games", true, false},
     };
