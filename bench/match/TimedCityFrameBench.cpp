@@ -1,7 +1,6 @@
 // One frame of a timed match as the game plays it: the shipped mode scene on the City
 // with all its objects and 20 vorls (the user and 19 battle-royale bots), booted through
-// the boot and home scenes like the game binary does. The scene's achievements listen to
-// the counters every capture of the user's writes.
+// the boot and home scenes like the game binary does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/storage/PlayerPrefs.h"
-#include "game/home/AchievementManager.h"
 #include "game/match/modes/ModeLauncher.h"
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/movers/MovableManager.h"
@@ -67,9 +65,6 @@ void BM_TimedCityFrame(benchmark::State& state) {
                                    ? static_cast<double>(MovableManager::Instance->Prespawned() + MovableManager::Instance->Spawned())
                                    : 0.0;
     state.counters["objects"] = static_cast<double>(w.manager->CurrentFallingObjects().size());
-    state.counters["achievements"] = AchievementManager::Instance
-                                         ? static_cast<double>(AchievementManager::Instance->references.achievements.size())
-                                         : 0.0;
     state.counters["activeBodies"] = static_cast<double>(Physics::stats().activeBodies);
 }
 BENCHMARK(BM_TimedCityFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -39,6 +39,8 @@ void Achievement::Awake() {
         objective = GamesForRank(objective);
     }
     _achievementId = std::string(ClassName()) + std::to_string(GetObjective()) + std::to_string(unlockableSkinId);
+    _validatedKey = engine::Formatter::Format(KEY_ACHIEVEMENT_VALIDATED, _achievementId);
+    _bestKey = engine::Formatter::Format(KEY_ACHIEVEMENT_BEST, _achievementId);
 }
 
 void Achievement::OnEnable() {
@@ -69,10 +71,6 @@ int Achievement::GetBest() { return _bestScore; }
 bool Achievement::IsValid() { return GetCurrentState() >= GetObjective(); }
 
 void Achievement::OnValidation() {}
-
-std::string Achievement::ValidatedKey() const { return engine::Formatter::Format(KEY_ACHIEVEMENT_VALIDATED, _achievementId); }
-
-std::string Achievement::BestKey() const { return engine::Formatter::Format(KEY_ACHIEVEMENT_BEST, _achievementId); }
 
 bool Achievement::SkinUnlocked() const {
     PlayerData* data = PlayerData::Instance();

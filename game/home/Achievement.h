@@ -42,8 +42,9 @@ public:
     void CheckValidation();
 
     const std::string& AchievementId() const { return _achievementId; }
-    std::string ValidatedKey() const;
-    std::string BestKey() const;
+    // "<id>_v" and "<id>_b", made with the id.
+    const std::string& ValidatedKey() const { return _validatedKey; }
+    const std::string& BestKey() const { return _bestKey; }
 
 protected:
     // The class's name, the first part of the id.
@@ -53,6 +54,8 @@ private:
     bool SkinUnlocked() const;
 
     std::string _achievementId;
+    std::string _validatedKey;
+    std::string _bestKey;
     int _bestScore = 0;
     bool _isValidated = false;
 };
