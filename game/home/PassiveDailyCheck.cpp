@@ -12,7 +12,9 @@ void PassiveDailyCheck::Awake() {
     AchievementManager::Link();
 }
 
-void PassiveDailyCheck::Start() { StartCoroutine(FirstCheck()); }
+void PassiveDailyCheck::Start() {
+    if (Instance.get() == this) StartCoroutine(FirstCheck());
+}
 
 engine::Routine PassiveDailyCheck::FirstCheck() {
     co_await engine::WaitForEndOfFrame();
