@@ -247,7 +247,11 @@ void GameManager::OnExtraTimeAdded(int secondsLeft) {
 
 void GameManager::OnClockEnd() { GameEnd(false, -1); }
 
-void GameManager::FinishGame() { _clock.gameDuration = 5; }
+void GameManager::FinishGame() {
+    _clock.gameDuration = 5;
+    // Finishing means finishing: the time-up offer of extra time would hold the end.
+    ShouldShowExtraTime = false;
+}
 
 Routine GameManager::RankingCoroutine() {
     while (!_hasGameEnded) {
