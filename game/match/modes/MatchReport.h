@@ -49,8 +49,11 @@ public:
         // Timed match: swallowable objects that reached the floor under the map without a
         // vorl letting them in (gone through the ground or off the city).
         std::optional<int> fellThrough;
+        // The match's achievement counters at its end ({"Score": 1234, ...}); taken by Record.
+        nlohmann::ordered_json counters = nlohmann::ordered_json::object();
     };
 
+    // Keeps the match with the per-match achievement counters as they stand.
     static void Record(Match match);
     static const std::vector<Match>& Matches();
     static void Clear();
