@@ -119,3 +119,36 @@ TEST_F(Runner, OfflineGateRefusesTheStart) {
     fs::remove(kitPath);
     fs::remove(script);
 }
+
+// The currency variant: after the match the pile-up screen; smash, decline, continue, and
+// the mass of the match is in the total once, at home again.
+TEST_F(Runner, CurrencyVariantGoesThroughThePileUpScreen) {
+    auto kit = nlohmann::json::parse(*engine::Files::ReadText(ContentFile("kit/KitSettings.json")));
+    kit["remoteItems"]["CurrencyConfig"]["UseCurrency"] = true;
+    const std::string kitPath = dataDir + "-kit.json", script = dataDir + "-script.json";
+    engine::Files::WriteText(kitPath, kit.dump());
+    engine::Files::WriteText(script, R"({"events": [
+      {"at": 0, "tap": "PlayButton", "wait": 2.2},
+      {"at": 10, "tap": "ContinueButton", "wait": 1.0},
+      {"at": 10, "tap": "NoThanks", "wait": 1.0},
+      {"at": 10, "tap": "Decline", "wait": 0.5},
+      {"at": 10, "tap": "SmashButton", "wait": 0.2},
+      {"at": 10, "tap": "NoThanksButton", "wait": 0.3},
+      {"at": 10, "tap": "PileUpContinueButton", "wait": 0.3}]})");
+    auto j = RunJson("--headless --autopilot --seed 3 --seconds 200 --report - --kit " + kitPath + " --input " + script +
+                     " --data-dir " + dataDir);
+    ASSERT_TRUE(j.is_object());
+    const auto scenes = j["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 6u);
+    EXPECT_EQ(scenes[4], "JunkyardScene");
+    EXPECT_EQ(scenes[5], "Home");
+    ASSERT_EQ(j["pileUps"].size(), 1u);
+    const auto& p = j["pileUps"][0];
+    EXPECT_GT(p["collected"].get<double>(), 0);
+    EXPECT_DOUBLE_EQ(p["before"].get<double>() + p["collected"].get<double>(), p["after"].get<double>());
+    EXPECT_DOUBLE_EQ(p["after"].get<double>(), j["playerData"]["totalMass"].get<double>());
+    EXPECT_FALSE(p["rvUsed"].get<bool>());
+    EXPECT_EQ(j["home"]["visits"], 2);
+    fs::remove(kitPath);
+    fs::remove(script);
+}
