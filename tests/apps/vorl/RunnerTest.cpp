@@ -81,23 +81,30 @@ TEST_F(Runner, HomeLoopPlaysCashesInAndStartsASecondMatch) {
     EXPECT_EQ(j["records"]["FlightModeConfig"], "kit");
 }
 
-// A typed name and vibration off, through taps on the named buttons; the mode picker
-// opens and closes on the way.
-TEST_F(Runner, HomeWidgetsSaveNameAndVibration) {
+// A mode card, a skin dragged to and selected, a typed name and vibration off, through
+// taps and a drag on the named objects.
+TEST_F(Runner, HomeWidgetsSaveModeSkinNameAndVibration) {
     const std::string script = dataDir + "-script.json";
     std::filesystem::create_directories(dataDir);
     engine::Files::WriteText(script, R"({"events": [
       {"at": 0, "tap": "ModesButton", "wait": 0.5},
-      {"at": 2, "tap": "ModeCard_Timer", "wait": 0.2},
-      {"at": 4, "tap": "CloseModesButton", "wait": 0.5},
-      {"at": 5, "type": "PseudoField", "text": "Zed"},
-      {"at": 6, "tap": "SettingsButton", "wait": 0.3},
-      {"at": 7, "tap": "VibrationButton", "wait": 0.5}]})");
-    auto j = RunJson("--headless --seconds 9 --report - --input " + script + " --data-dir " + dataDir);
+      {"at": 4, "drag": "ModeScroll", "dx": -320, "dy": 0, "seconds": 0.3},
+      {"at": 5, "tap": "ModeCard_BattleRoyale", "wait": 0.2},
+      {"at": 6, "tap": "CloseModesButton", "wait": 0.5},
+      {"at": 7.5, "type": "PseudoField", "text": "Zed"},
+      {"at": 8, "tap": "SettingsButton", "wait": 0.3},
+      {"at": 9, "tap": "VibrationButton", "wait": 0.5},
+      {"at": 10, "tap": "CloseSettingsButton", "wait": 0.3},
+      {"at": 11, "tap": "SkinsButton", "wait": 0.5},
+      {"at": 13, "drag": "SkinScroll", "dx": -220, "dy": 0, "seconds": 0.3},
+      {"at": 14.5, "tap": "SelectSkinButton", "wait": 0.2},
+      {"at": 15.5, "tap": "CloseSkinsButton", "wait": 0.3}]})");
+    auto j = RunJson("--headless --seconds 17 --report - --input " + script + " --data-dir " + dataDir);
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j["playerData"]["lastMode"], "Timer");
+    EXPECT_EQ(j["playerData"]["lastMode"], "BattleRoyale");
     EXPECT_EQ(j["playerData"]["pseudo"], "Zed");
     EXPECT_EQ(j["playerData"]["vibrations"], false) << "on by default, one tap turns it off";
+    EXPECT_EQ(j["playerData"]["skin"], 1) << "one card to the left of the first";
     fs::remove(script);
 }
 
