@@ -159,3 +159,27 @@ TEST_F(Runner, CurrencyVariantGoesThroughThePileUpScreen) {
     fs::remove(kitPath);
     fs::remove(script);
 }
+
+// The in-match watch: five seconds without network in the middle of a match bring one
+// pop-up (the match pauses) and one reconnection.
+TEST_F(Runner, NetworkLossMidMatchShowsOnePopupAndReconnectsOnce) {
+    auto kit = nlohmann::json::parse(*engine::Files::ReadText(ContentFile("kit/KitSettings.json")));
+    kit["gamesPlayed"] = 1;
+    kit["remoteItems"]["FlightModeConfig"]["FlightModeEnabled"] = true;
+    kit["remoteItems"]["FlightModeConfig"]["InGamePopupEnabled"] = true;
+    const std::string kitPath = dataDir + "-kit.json", script = dataDir + "-script.json";
+    engine::Files::WriteText(kitPath, kit.dump());
+    engine::Files::WriteText(script, R"({"events": [{"at": 0, "tap": "PlayButton", "wait": 2.2},
+                                            {"at": 41, "network": "offline"},
+                                            {"at": 46, "network": "online"}]})");
+    auto j = RunJson("--headless --autopilot --seconds 60 --report - --kit " + kitPath + " --input " + script +
+                     " --data-dir " + dataDir);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["home"]["starts"].size(), 1u);
+    EXPECT_FALSE(j["home"]["starts"][0]["refused"].get<bool>());
+    EXPECT_EQ(j["offline"]["gatePopups"], 0);
+    EXPECT_EQ(j["offline"]["inMatchPopups"], 1);
+    EXPECT_EQ(j["offline"]["reconnections"], 1);
+    fs::remove(kitPath);
+    fs::remove(script);
+}
