@@ -73,14 +73,17 @@ void JunkyardUI::Start() {
     SkinManager* skins = Skins();
     App* app = App::Instance();
     if (SkinParameters* skin = skins && app ? skins->GetSkinWithIndex(app->currentSkinIndex) : nullptr; skin && _topVorl) {
-        _topVorl->set_sprite(skin->skinIcon);
+        if (skin->skinIcon) _topVorl->set_sprite(skin->skinIcon);
         _topVorl->set_color(skin->skinColor);
     }
 
     nextSkin = skins ? skins->GetNextSkin() : nullptr;
     if (nextSkin) {
         Show(_skinUnlockBar, true);
-        if (_nextSkinUnlock) _nextSkinUnlock->set_sprite(nextSkin->skinIcon);
+        if (_nextSkinUnlock) {
+            _nextSkinUnlock->set_sprite(nextSkin->skinIcon);
+            _nextSkinUnlock->set_color(nextSkin->skinColor);
+        }
     } else if (_nextSkinUnlock) {
         _nextSkinUnlock->gameObject()->SetActive(false);
     }
@@ -211,7 +214,10 @@ void JunkyardUI::CheckForUnlock() {
         SkinManager* skins = Skins();
         SkinParameters* next = skins ? skins->GetNextSkin() : nullptr;
         for (const auto& image : _skinUnlockPopup)
-            if (image && next) image->set_sprite(next->skinIcon);
+            if (image && next) {
+                image->set_sprite(next->skinIcon);
+                image->set_color(next->skinColor);
+            }
         UnlockNextSkin();
         Show(_skinPopupObject, true);
     }
