@@ -253,8 +253,10 @@ void BuildModes(HomeManager* home, Transform* canvas) {
 
 HomeSkinSlot* BuildSkinCard(Transform* parent) {
     GameObject* go = Node("SkinCard", parent, {0.5f, 0.5f}, {0, 30}, {SKIN_CARD_WIDTH, 200});
-    // No canvas of its own: a nested sorting canvas under the carousel's mask hid the card.
     auto* slot = go->AddComponent<HomeSkinSlot>();
+    // Its own canvas lifts the centred card, with its achievement panel, over its
+    // neighbours; the others draw in their place under the popup (see HomeSkinSlot::SetZoom).
+    slot->canvas = go->AddComponent<Canvas>();
     Box(go, Color(0.16f, 0.17f, 0.24f, 1), Sprite::RoundedRect());
     slot->skinImage = Box(Node("Icon", go->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::white(), Sprite::Circle());
     GameObject* mark = Node("Selected", go->transform(), {1, 1}, {-22, -22}, {28, 28});
