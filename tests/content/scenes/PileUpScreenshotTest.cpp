@@ -17,6 +17,9 @@
 #include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/Tuning.h"
+#include "game/foundation/RankManager.h"
+#include "game/home/HomeLevel.h"
+#include "game/home/HomeManager.h"
 #include "game/home/JunkyardUI.h"
 #include "game/match/MapManager.h"
 
@@ -96,3 +99,63 @@ TEST_P(PileUpScreenshot, PileUpScreenWindowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PileUp, PileUpScreenshot, ::testing::Values(false, true));
+
+namespace {
+
+// Gives the player the stars of two ranks once the home stands, and opens the home again
+// to cash them in.
+class RankUpDriver : public engine::MonoBehaviour {
+public:
+    int homes = 0;
+    bool popup = false;
+    void Update() override {
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        if (!scene || scene->name() != "Home" || !HomeManager::Instance()) return;
+        if (homes == 0) {
+            homes = 1;
+            if (RankManager* ranks = RankManager::Instance()) ranks->AddXpReward(12);
+            engine::SceneManager::LoadScene(1);
+            return;
+        }
+        if (HomeLevel* level = HomeManager::Instance()->references.level.get())
+            popup = popup || (level->rankUpObject && level->rankUpObject->activeInHierarchy());
+    }
+};
+
+}  // namespace
+
+TEST(HomeScreenshot, RankUpPopupWindowed) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "needs a display";
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("vorl-rankup-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Log::SetConsole(false);
+    engine::FrameLoop::Reset();
+    engine::Application::set_isHeadless(false);
+    engine::Application::set_dataPath(content::ContentDir());
+    engine::Application::set_persistentDataPath(dir);
+    engine::PlayerPrefs::Open(dir);
+    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
+    content::RegisterBuildList();
+    engine::SceneManager::LoadScene(0);
+    engine::FrameLoop::RunFrame(1.0 / 30);
+    engine::GameObject* driverObj = engine::GameObject::Create("RankUpDriver");
+    engine::GameObject::DontDestroyOnLoad(driverObj);
+    auto* driver = driverObj->AddComponent<RankUpDriver>();
+
+    engine::WindowedRunOptions o;
+    o.seconds = 8;
+    o.screenshotPath = std::string(VORL_BINARY_DIR) + "/home-rankup.png";
+    EXPECT_GT(engine::RunWindowed(o), 0);
+    EXPECT_TRUE(driver->popup) << "the stars of two ranks bring the rank-up popup";
+    EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
+
+    engine::FrameLoop::Reset();
+    engine::SceneManager::ClearBuildList();
+    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+    engine::Log::SetConsole(true);
+}
