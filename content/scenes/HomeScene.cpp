@@ -9,6 +9,9 @@
 #include "content/skins/SkinCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -251,8 +254,10 @@ void BuildModes(HomeManager* home, Transform* canvas) {
 
 HomeSkinSlot* BuildSkinCard(Transform* parent) {
     GameObject* go = Node("SkinCard", parent, {0.5f, 0.5f}, {0, 30}, {SKIN_CARD_WIDTH, 200});
-    // No canvas of its own: a nested sorting canvas under the carousel's mask hid the card.
     auto* slot = go->AddComponent<HomeSkinSlot>();
+    // Its own canvas lifts the centred card, with its achievement panel, over its
+    // neighbours; the others draw in their place under the popup (see HomeSkinSlot::SetZoom).
+    slot->canvas = go->AddComponent<Canvas>();
     Box(go, Color(0.16f, 0.17f, 0.24f, 1), Sprite::RoundedRect());
     slot->skinImage = Box(Node("Icon", go->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::white(), Sprite::Circle());
     GameObject* mark = Node("Selected", go->transform(), {1, 1}, {-22, -22}, {28, 28});
@@ -405,6 +410,15 @@ void BuildPreview(HomeManager* home) {
     light->transform()->set_eulerAngles({50, -30, 0});
     GameObject* preview = GameObject::Create("HomeVorl");
     preview->transform()->set_position({0, 0.4f, 0});
+    preview->transform()->set_localScale({1, 0.3f, 1});  // a shallow shaft stays under the patch
+    // A patch of lit ground around the opening hides the shaft below it, as the street
+    // does in a match: the preview reads as a hole with its rim.
+    GameObject* ground = GameObject::Create("PreviewGround");
+    ground->transform()->set_position({0, 0.42f, 0});
+    MeshRenderer::Add(ground, Meshes::Ring(0.5f, 1.1f, 64), Material::Create("Standard", Color(0.32f, 0.36f, 0.46f, 1)));
+    GameObject* edge = GameObject::Create("PreviewGroundEdge");
+    edge->transform()->set_position({0, 0.41f, 0});
+    MeshRenderer::Add(edge, Meshes::Ring(1.05f, 1.16f, 64), Material::Create("Standard", Color(0.2f, 0.22f, 0.3f, 1)));
     auto* vorl = preview->AddComponent<HomeVorl>();
     vorl->skinContainer = preview->transform();
     home->references.vorl = vorl;
