@@ -44,8 +44,8 @@ void RevealGroup(CanvasGroup* g, float delay, bool blocks) {
     });
 }
 
-// The prize wheel's unpaid results also earn the doubled reward once the wheel exists.
-bool WheelResultPending() { return false; }
+// The prize wheel's unpaid results also earn the doubled reward.
+bool WheelResultPending() { return !Links::Wheel->IsResultCacheEmpty(); }
 
 }  // namespace
 
