@@ -66,6 +66,9 @@ void Wheel::Awake() {
         collectButtonTransform->set_anchoredPosition({initialCollectButtonRectTransformAnchoredPosition.x, HIDDEN_COLLECT_Y});
     }
     if (rewardTransform) rewardTransform->gameObject()->SetActive(false);
+    // Neither button takes taps before the wheel opens.
+    if (collectButton) collectButton->set_interactable(false);
+    if (spinButton) spinButton->gameObject()->SetActive(false);
     Hide(false);
 }
 
