@@ -72,7 +72,7 @@ Wheel* BuildWheel(int sortingOrder) {
     Ref<Wheel> w(wheel);
 
     // The dim backdrop takes the taps meant for the screen underneath.
-    Box(Fill("Dim", canvas), Color(0, 0, 0, 0.65f));
+    Box(Fill("Dim", canvas), Color(0, 0, 0, 0.8f));
 
     GameObject* header = Node("WheelHeader", canvas, {0.5f, 1}, {0, -105}, {460, 100});
     Box(header, PANEL, Sprite::RoundedRect());
@@ -131,7 +131,7 @@ Wheel* BuildWheel(int sortingOrder) {
         Box(Node("CollectIcon", collect->transform(), {0, 0.5f}, {46, 0}, {56, 56}), Color::white());
     wheel->collectButtonImage->raycastTarget = false;
     wheel->collectButtonAmountText =
-        Label(Node("CollectAmount", collect->transform(), {0.5f, 0.5f}, {40, -16}, {160, 36}), "0", 32, Color::white());
+        Label(Node("CollectAmount", collect->transform(), {0.5f, 0.5f}, {40, -14}, {160, 48}), "0", 32, Color::white());
     wheel->collectButton = collect;
     wheel->collectButtonTransform = collect->rectTransform();
 
