@@ -182,6 +182,7 @@ TEST_F(WheelTest, AWheelShownAgainBeforeItsEndRecordsEachResultOnceAndEndsOnce) 
     ASSERT_TRUE(RunUntil([&] { return wheelEnds > 0; }, 30));
     EXPECT_EQ(WheelUtils::ResultCache().size(), 2u) << "two spins, two results";
     EXPECT_TRUE(wheel->OnResult.empty()) << "its end takes the handlers off";
+    EXPECT_EQ(wheel->OnEnd.size(), 1u) << "only the test's own end handler is left";
     WheelUtils::RewardResultCache(1);
     EXPECT_EQ(PlayerData::Instance()->Xp(), 10);
     WheelUtils::RewardResultCache(1);
