@@ -126,12 +126,12 @@ Wheel* BuildWheel(int sortingOrder) {
     Text* collectLabel = collect->GetComponentInChildren<Text>();
     collectLabel->set_text(T("TXT_WHEEL_COLLECT"));
     collectLabel->set_fontSize(24);
-    RectOf(collectLabel->gameObject())->set_anchoredPosition({40, 16});
+    RectOf(collectLabel->gameObject())->set_anchoredPosition({40, 19});
     wheel->collectButtonImage =
         Box(Node("CollectIcon", collect->transform(), {0, 0.5f}, {46, 0}, {56, 56}), Color::white());
     wheel->collectButtonImage->raycastTarget = false;
     wheel->collectButtonAmountText =
-        Label(Node("CollectAmount", collect->transform(), {0.5f, 0.5f}, {40, -14}, {160, 48}), "0", 32, Color::white());
+        Label(Node("CollectAmount", collect->transform(), {0.5f, 0.5f}, {40, -17}, {160, 44}), "0", 30, Color::white());
     wheel->collectButton = collect;
     wheel->collectButtonTransform = collect->rectTransform();
 

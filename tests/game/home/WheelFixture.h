@@ -20,6 +20,7 @@
 #include "game/foundation/Links.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
+#include "game/foundation/Tuning.h"
 #include "game/home/EventManager.h"
 #include "game/home/SkinManager.h"
 #include "game/home/SkinParameters.h"
@@ -40,9 +41,9 @@ protected:
 
     void BeforeEach() override {
         HomeTest::BeforeEach();
-        // The records stay as set here: no start delay reloads them mid-test.
-        loader->StopAllCoroutines();
-        loader->generalConfig.UseLiveOpsFeatures = true;
+        // Live operations on through the shipped defaults: the loader, which the kit's
+        // start would reload mid-test, goes once the rank manager has woken.
+        Tuning::Defaults().generalConfig.UseLiveOpsFeatures = true;
         Quobix::Events::EventManager::Reset();
         Quobix::Config::ConfigModelManager::Reset();
         Quobix::Wheel::WheelUtils::Reset();
@@ -69,6 +70,8 @@ protected:
                 ranks->references.ranks.push_back(r);
             }
         }
+        engine::GameObject::DestroyImmediate(loader->gameObject());
+        loader = nullptr;
     }
     void AfterEach() override {
         Quobix::Config::ConfigModelManager::Reset();
@@ -77,6 +80,7 @@ protected:
         WheelReport::Clear();
         Links::ResetAll();
         engine::Time::set_timeScale(1);
+        Tuning::Defaults().generalConfig.UseLiveOpsFeatures = false;
         HomeTest::AfterEach();
     }
 
