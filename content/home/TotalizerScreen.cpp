@@ -53,7 +53,7 @@ GameObject* BuildMilestone(Transform* parent, bool fancy) {
     milestone->locked = state("Locked", Color(0.22f, 0.24f, 0.3f, 1));
     milestone->unlocked = state("Unlocked", Color(1.f, 0.62f, 0.1f, 1));
     milestone->collected = state("Collected", Color(0.3f, 0.75f, 0.35f, 1));
-    Image* icon = Box(Node("BigIcon", go->transform(), {0.5f, 0.5f}, {0, 0}, {d * 0.6f, d * 0.6f}), Color::white());
+    Image* icon = Box(Node("BigIcon", go->transform(), {0.5f, 0.5f}, {0, 0}, {d * 0.55f, d * 0.55f}), Color::white());
     icon->set_preserveAspect(true);
     icon->raycastTarget = false;
     milestone->bigIcon = icon;
