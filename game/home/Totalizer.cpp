@@ -58,7 +58,8 @@ void LogBonusPoints(int points) {
 }  // namespace
 
 void Totalizer::Link() {
-    Links::Totalizer.Set([]() -> Links::ITotalizer* { return Totalizer::Instance() ? &totalizerLink : nullptr; });
+    // Always there: the home's counter object is found when it is shown, before it may have woken.
+    Links::Totalizer.Set([]() -> Links::ITotalizer* { return &totalizerLink; });
 }
 
 void Totalizer::Awake() {
