@@ -4,6 +4,8 @@
 #include "content/BuildList.h"
 #include "content/home/Achievements.h"
 #include "content/home/NewsTemplates.h"
+#include "content/home/TotalizerScreen.h"
+#include "content/home/WheelScreen.h"
 #include "content/scenes/ScreenBuilder.h"
 #include "content/scenes/SkinBanner.h"
 #include "content/skins/SkinCatalogue.h"
@@ -36,6 +38,7 @@
 #include "game/home/HomeTitle.h"
 #include "game/home/HomeVorl.h"
 #include "game/home/SpinMenuButton.h"
+#include "game/home/Wheel.h"
 #include "game/match/MapManager.h"
 #include "game/ui/HomeLoadingPanel.h"
 #include "game/ui/QixPulse.h"
@@ -348,10 +351,9 @@ void BuildExtras(HomeManager* home, Transform* canvas) {
     spin->gameObject()->SetActive(false);
     home->references.spinMenuButton = spinButton;
 
-    // The live-event counter's place (its widget is the live event's).
-    GameObject* totalizer = Node("Totalizer", canvas, {0.5f, 1}, {0, -230}, {300, 60});
-    totalizer->SetActive(false);
-    home->references.totalizer = totalizer;
+    // The live-event counter; its experience flies to the rank icon.
+    RectTransform* rankIcon = home->references.level ? RectOf(home->references.level->rankImage->gameObject()) : nullptr;
+    home->references.totalizer = content::BuildTotalizer(canvas, rankIcon);
 
     GameObject* gold = Node("GoldCounter", canvas, {1, 1}, {-90, -60}, {150, 56});
     Box(gold, PANEL, Sprite::RoundedRect());
@@ -454,6 +456,8 @@ void BuildHome(Scene&) {
     BuildExtras(home, canvas);
     // The rank-up popup stands over every widget.
     home->references.level->rankUpObject->transform()->SetAsLastSibling();
+    // The prize wheel, on its own canvas over the home screen.
+    home->references.wheel = content::BuildWheel(20);
     AddSkinBanner(canvas);
 
     GameObject* loadingObj = Fill("HomeLoadingPanel", canvas);

@@ -25,12 +25,14 @@ struct FlatLink : Links::IConfigManager {
     int GetConfigPropertyInt(const std::string& key, int d) override {
         return ConfigManager::GetConfigPropertyInt(key, d);
     }
+    bool Initialised() override { return ConfigManager::Initialised(); }
 };
 
 struct ModelLink : Links::IConfigModelManager {
     engine::Event<>& OnInit() override { return ConfigModelManager::OnInit(); }
     engine::Event<std::string>& OnError() override { return ConfigModelManager::OnError(); }
     void Init(const std::string& uri, int version) override { ConfigModelManager::Init(uri, version); }
+    bool Initialised() override { return ConfigModelManager::Initialised(); }
 };
 
 // The model's Reward table (the live event's milestones) as the skin carousel reads it: a
