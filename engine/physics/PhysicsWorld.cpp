@@ -39,6 +39,14 @@ void PhysicsWorld::CreateWorld() {
 
 void PhysicsWorld::DestroyWorld() {
     // Bullet objects first, without events: the caller forgets every contact.
+    for (BodyRec* b : _allBodies) {
+        b->nearKnown = false;
+        b->near.clear();
+    }
+    for (ColliderRec* r : _allColliders) {
+        r->nearKnown = false;
+        r->near.clear();
+    }
     for (BodyRec* b : _allBodies) TearDownBody(b, false);
     for (ColliderRec* r : _allColliders) {
         if (r->obj) RemoveStandalone(r, false);
@@ -46,6 +54,7 @@ void PhysicsWorld::DestroyWorld() {
         r->live = false;
         r->inCompound = false;
         r->contacts.clear();
+        r->endedContacts = 0;
     }
     _parkedTree.clear();
     _parkedCount = 0;
@@ -142,7 +151,9 @@ void PhysicsWorld::SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion
             b->body->getCollisionShape()->getAabb(x, mn, mx);
             btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
             _parkedTree.update(b->parked, box);
-        } else {
+            ForgetClearAround({box});
+        } else if (!b->solids.empty()) {
+            // A body of triggers only meets nothing through its own box.
             _world->updateSingleAabb(b->body);
         }
     }
