@@ -203,7 +203,9 @@ void PhysicsWorld::SyncWatch(TransformWatch* w) {
                 WakeAround(oldMin, oldMax, r->obj);
                 WakeAround(proxy->m_aabbMin, proxy->m_aabbMax, r->obj);
             }
-        } else if (r->inCompound && r->owner && r->owner->body && r->owner->compound) {
+        } else if (r->inCompound && r->owner && r->owner->body && r->owner->compound && r->owner->watch != w) {
+            // (A collider on the body's own object keeps its place in the body when the
+            // body moves: only colliders on other objects can have moved within it.)
             BodyRec* b = r->owner;
             auto* compound = static_cast<btCompoundShape*>(b->shape);
             auto it = std::find(b->solids.begin(), b->solids.end(), r);
