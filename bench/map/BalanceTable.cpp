@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         for (int seed = first; seed < first + jobs && seed <= matches; ++seed) {
             const std::string dir = work + "/" + std::to_string(seed);
             cmd += "'" + game + "' --headless --seed " + std::to_string(seed) +
-                   " --mode Timer --autopilot --seconds 150 --data-dir '" + dir + "' --report '" + dir +
+                   " --mode Timer --autopilot --seconds 200 --data-dir '" + dir + "' --report '" + dir +
                    ".json' > '" + dir + ".log' 2>&1 & ";
         }
         cmd += "wait";

@@ -53,11 +53,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ui->references.ranking = ranking;
 
     ui->references.floatingText = BuildFloatingText(r);
-    GameObject* tutorialObj = Node("Tutorial", r, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
-    auto* tutorial = tutorialObj->AddComponent<UITutorial>();
-    tutorial->content = tutorialObj->AddComponent<CanvasGroup>();
-    Label(tutorialObj, T("TXT_GAME_TUTORIAL"), 24, Color::white());
-    ui->references.tutorial = tutorial;
+    ui->references.tutorial = BuildTutorial(r);
     ui->references.indicators = BuildIndicators(r);
     ui->Joystick = BuildJoystick(r);
 }
@@ -73,31 +69,8 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
     over->killerText->set_supportRichText(true);
     over->rankText = Label(Node("Place", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {500, 70}), "", 35,
                            Color::white());
-    GameObject* star = Node("StarIcon", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -40}, {48, 48});
-    Box(star, Color(1, 0.84f, 0, 1), Sprite::Circle());
-    over->rewardImage = star;
-    over->rewardText = Label(Node("Stars", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {60, -40}, {100, 50}), "", 40,
-                             Color(1, 0.84f, 0, 1), TextAnchor::MiddleLeft);
-    Ref<UIManager> u(ui);
-    GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 160});
-    over->continueGroup = cont->AddComponent<CanvasGroup>();
-    over->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, T("TXT_GAME_CONTINUE"),
-                                            Color(0.2f, 0.55f, 1, 1), [u] {
-                                                if (u) u->CALLBACK_BUTTON_ReloadGame();
-                                            })->gameObject();
-    Button* rv = MakeButton("ContinueRVButton", cont->transform(), {0, 0}, {300, 70}, "REWARD X2", Color(0.2f, 0.75f, 0.3f, 1),
-                            [u] {
-                                if (u) u->CALLBACK_BUTTON_ReloadGameWithRewarded();
-                            });
-    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, T("TXT_GAME_NO_THANKS"), Color(0, 0, 0, 0), [u] {
-        if (u) u->CALLBACK_BUTTON_ReloadGame();
-    });
-    over->continueRVObject = rv->gameObject();
-    GameObject* ev = Node("EventMode", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {480, 80});
-    over->eventGroup = ev->AddComponent<CanvasGroup>();
-    MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, T("TXT_GAME_EVENT_MODE"), Color(1, 0.75f, 0.1f, 1), [u] {
-        if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
-    });
+    const RewardStars stars = BuildRewardStars(root->transform(), "Stars", {-40, -40}, {60, -40}, {100, 50}, "");
+    BindResultBlocks(over, stars, BuildEndButtons(ui, root->transform(), -300, -200));
     ui->references.gameOverObject = root;
     ui->references.gameOver = over;
 }

@@ -45,11 +45,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ui->gameRoot = root;
     Transform* r = root->transform();
 
-    GameObject* timerObj = Node("Timer", r, {0.5f, 1}, {0.5f, 1}, {0, -40}, {200, 50});
-    Box(Fill("Back", timerObj->transform()), PANEL, Sprite::RoundedRect());
-    auto* timer = timerObj->AddComponent<UITimer>();
-    timer->timeText = Label(Fill("Text", timerObj->transform()), "02:00", 36, Color::white());
-    ui->references.timer = timer;
+    ui->references.timer = BuildTimer(r);
 
     GameObject* progress = Node("Progression", r, {0.5f, 1}, {0.5f, 1}, {0, -110}, {420, 70});
     auto* bar = progress->AddComponent<UIProgressionSpeedRun>();
@@ -63,23 +59,13 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
 
     ui->references.floatingText = BuildFloatingText(r);
 
-    GameObject* alert = Node("RemainingTime", r, {0.5f, 0.75f}, {0.5f, 0.75f}, {0, 0}, {480, 60});
-    auto* remaining = alert->AddComponent<UIRemainingTime>();
-    GameObject* alertContent = Fill("Content", alert->transform());
-    remaining->content = alertContent;
-    remaining->remainingTimeText = Label(alertContent, "", 40, ACCENT);
+    UIRemainingTime* remaining = nullptr;
+    UITimer* finalTimer = nullptr;
+    BuildRemainingTimeAlerts(r, &remaining, &finalTimer);
     ui->references.remainingTimeAlert = remaining;
-
-    GameObject* finalAlert = Node("FinalRemainingTime", r, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {300, 120});
-    auto* finalTimer = finalAlert->AddComponent<UITimer>();
-    finalTimer->timeText = Label(finalAlert, "", 90, Color(1, 0.3f, 0.25f, 1));
     ui->references.finalRemainingTimeAlert = finalTimer;
 
-    GameObject* tutorialObj = Node("Tutorial", r, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
-    auto* tutorial = tutorialObj->AddComponent<UITutorial>();
-    tutorial->content = tutorialObj->AddComponent<CanvasGroup>();
-    Label(tutorialObj, T("TXT_GAME_TUTORIAL"), 24, Color::white());
-    ui->references.tutorial = tutorial;
+    ui->references.tutorial = BuildTutorial(r);
     ui->Joystick = BuildJoystick(r);
 }
 
@@ -112,31 +98,8 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
               std::to_string(SpeedRunRules::STAR_REWARD_TABLE[tier]), 20, Color(1, 0.84f, 0, 1));
         over->scaleObjects.emplace_back(t->transform());
     }
-    GameObject* star = Node("StarIcon", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {-40, -120}, {48, 48});
-    Box(star, Color(1, 0.84f, 0, 1), Sprite::Circle());
-    over->rewardImage = star;
-    over->rewardText = Label(Node("Reward", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {80, -120}, {120, 50}), "0", 40,
-                             Color(1, 0.84f, 0, 1), TextAnchor::MiddleLeft);
-    Ref<UIManager> u(ui);
-    GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 160});
-    over->continueGroup = cont->AddComponent<CanvasGroup>();
-    over->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, T("TXT_GAME_CONTINUE"),
-                                            Color(0.2f, 0.55f, 1, 1), [u] {
-                                                if (u) u->CALLBACK_BUTTON_ReloadGame();
-                                            })->gameObject();
-    Button* rv = MakeButton("ContinueRVButton", cont->transform(), {0, 0}, {300, 70}, "REWARD X2", Color(0.2f, 0.75f, 0.3f, 1),
-                            [u] {
-                                if (u) u->CALLBACK_BUTTON_ReloadGameWithRewarded();
-                            });
-    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, T("TXT_GAME_NO_THANKS"), Color(0, 0, 0, 0), [u] {
-        if (u) u->CALLBACK_BUTTON_ReloadGame();
-    });
-    over->continueRVObject = rv->gameObject();
-    GameObject* ev = Node("EventMode", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {480, 80});
-    over->eventGroup = ev->AddComponent<CanvasGroup>();
-    MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, T("TXT_GAME_EVENT_MODE"), Color(1, 0.75f, 0.1f, 1), [u] {
-        if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
-    });
+    const RewardStars stars = BuildRewardStars(root->transform(), "Reward", {-40, -120}, {80, -120}, {120, 50}, "0");
+    BindResultBlocks(over, stars, BuildEndButtons(ui, root->transform(), -300, -200));
     ui->references.gameOverObject = root;
     ui->references.gameOver = over;
 }

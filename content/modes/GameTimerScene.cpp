@@ -52,48 +52,6 @@ constexpr int LEADERBOARD_ROWS = 7;
 // The match screens' building blocks, shared with the other modes' scenes.
 using namespace content::modes;
 
-void BuildLoading(UILoading* loading, Transform* canvas) {
-    GameObject* root = Fill("Loading", canvas);
-    loading->loadingObject = root;
-    // An opaque backdrop: the map's picture has see-through parts, and the city being
-    // built must not show through them.
-    Box(root, Color(0.18f, 0.2f, 0.3f, 1));
-    loading->loadingBackgroundImage = Box(Fill("LoadingImage", root->transform()), Color(0.26f, 0.29f, 0.42f, 1));
-    GameObject* bar = Node("LoadingBar", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {400, 24});
-    Box(bar, Color(0, 0, 0, 0.5f), Sprite::RoundedRect());
-    GameObject* fill = Fill("Fill", bar->transform());
-    Image* f = Box(fill, ACCENT, Sprite::White());
-    f->set_type(Image::Type::Filled);
-    f->set_fillMethod(Image::FillMethod::Horizontal);
-    f->set_fillAmount(0);
-    loading->loadingBarImage = f;
-    loading->loadingText = Label(Node("LoadingText", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 40}, {400, 30}),
-                                 "", 22, Color::white());
-    loading->modeTitleText = Label(Node("ModeTitle", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {480, 60}),
-                                   "", 48, ACCENT);
-    // Wrapped within the screen's width: a long description ran off both edges.
-    loading->modeDescriptionText = Label(
-        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -80}, {460, 90}), "", 24,
-        Color::white());
-    loading->modeDescriptionText->set_horizontalOverflow(HorizontalWrapMode::Wrap);
-    Text* tips = Label(Node("Tips", root->transform(), {0.5f, 0.1f}, {0.5f, 0.1f}, {0, 0}, {480, 60}), "", 20,
-                       Color(0.85f, 0.85f, 0.9f, 1));
-    tips->set_horizontalOverflow(HorizontalWrapMode::Wrap);
-    loading->tipsText = tips;
-    GameObject* ev = Node("EventImage", root->transform(), {0.5f, 0.45f}, {0.5f, 0.45f}, {0, 0}, {160, 160});
-    loading->eventImage = Box(ev, Color(1, 0.84f, 0, 1), Sprite::Circle());
-}
-
-UIRealTimeRankingElement* RankingLine(const std::string& name, Transform* parent, float y) {
-    GameObject* line = Node(name, parent, {1, 1}, {1, 1}, {0, y}, {260, 30}, {1, 1});
-    auto* e = line->AddComponent<UIRealTimeRankingElement>();
-    GameObject* content = Node("Content", line->transform(), {1, 0.5f}, {1, 0.5f}, {-30, 0}, {250, 28}, {1, 0.5f});
-    e->contentTransform = content->GetComponent<RectTransform>();
-    e->backgroundImage = Box(content, UIRealTimeRanking::BOT_BACKGROUND, Sprite::RoundedRect());
-    e->scoreText = Label(Fill("Text", content->transform()), "", 18, Color::white(), TextAnchor::MiddleLeft);
-    return e;
-}
-
 GameObject* IndicatorBuild(Transform* parent) {
     GameObject* go = Node("Indicator", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
     auto* ind = go->AddComponent<UIIndicator>();
@@ -113,10 +71,8 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ui->gameRoot = root;
     Transform* r = root->transform();
 
-    GameObject* timerObj = Node("Timer", r, {0.5f, 1}, {0.5f, 1}, {0, -40}, {200, 50});
-    Box(Fill("Back", timerObj->transform()), PANEL, Sprite::RoundedRect());
-    auto* timer = timerObj->AddComponent<UITimer>();
-    timer->timeText = Label(Fill("Text", timerObj->transform()), "02:00", 36, Color::white());
+    UITimer* timer = BuildTimer(r);
+    GameObject* timerObj = timer->gameObject();
     ui->references.timer = timer;
 
     GameObject* kills = Node("KillCounter", r, {0, 1}, {0, 1}, {20, -30}, {200, 40}, {0, 1});
@@ -132,44 +88,13 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ranking->localPlayerElement = RankingLine("LocalLine", rankingObj->transform(), -34.f * RANKING_LINES - 8);
     ui->references.ranking = ranking;
 
-    GameObject* floating = Node("FloatingText", r, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {400, 200});
-    auto* ft = floating->AddComponent<UIFloatingText>();
-    auto* pool = floating->AddComponent<ObjectPool>();
-    pool->initialSize = 8;
-    pool->reallocationSize = 8;
-    Ref<GameObject> poolParent(floating);
-    pool->template_ = Prefab{"FloatingTextItem", [](Transform* parent) {
-                                 GameObject* go = Node("Item", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {300, 30});
-                                 Label(go, "", 20, Color::white());
-                                 return go;
-                             }};
-    ft->textPool = pool;
-    GameObject* level = Node("LevelUp", floating->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {400, 40});
-    ft->levelUpText = Label(level, "", 34, Color::white());
-    level->SetActive(false);
-    GameObject* kill = Node("Kill", floating->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {400, 40});
-    ft->killText = Label(kill, "", 32, Color::white());
-    kill->SetActive(false);
-    ui->references.floatingText = ft;
-
-    GameObject* alert = Node("RemainingTime", r, {0.5f, 0.75f}, {0.5f, 0.75f}, {0, 0}, {480, 60});
-    auto* remaining = alert->AddComponent<UIRemainingTime>();
-    GameObject* alertContent = Fill("Content", alert->transform());
-    remaining->content = alertContent;
-    remaining->remainingTimeText = Label(alertContent, "", 40, ACCENT);
+    ui->references.floatingText = content::modes::BuildFloatingText(r);
+    UIRemainingTime* remaining = nullptr;
+    UITimer* finalTimer = nullptr;
+    BuildRemainingTimeAlerts(r, &remaining, &finalTimer);
     ui->references.remainingTimeAlert = remaining;
-
-    GameObject* finalAlert = Node("FinalRemainingTime", r, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {300, 120});
-    auto* finalTimer = finalAlert->AddComponent<UITimer>();
-    finalTimer->timeText = Label(finalAlert, "", 90, Color(1, 0.3f, 0.25f, 1));
     ui->references.finalRemainingTimeAlert = finalTimer;
-
-    GameObject* tutorialObj = Node("Tutorial", r, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
-    auto* tutorial = tutorialObj->AddComponent<UITutorial>();
-    auto* tutorialGroup = tutorialObj->AddComponent<CanvasGroup>();
-    Label(tutorialObj, T("TXT_GAME_TUTORIAL"), 24, Color::white());
-    tutorial->content = tutorialGroup;
-    ui->references.tutorial = tutorial;
+    ui->references.tutorial = BuildTutorial(r);
 
     GameObject* indicatorsObj = Fill("Indicators", r);
     auto* indicators = indicatorsObj->AddComponent<UIIndicatorManager>();
@@ -197,26 +122,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     frenzy->SetActive(false);
     ui->references.frenzyPanel = panel;
 
-    // The whole screen under the buttons takes the finger; the ring waits at the bottom between touches.
-    Joystick* stick = Joystick::Create(r);
-    stick->transform()->SetAsFirstSibling();
-    stick->visibleAtRest = true;
-    if (RectTransform* ring = stick->background.get()) {
-        ring->set_anchorMin({0.5f, 0});
-        ring->set_anchorMax({0.5f, 0});
-        ring->set_anchoredPosition({0, 170});
-    }
-    GameObject* joystick = stick->gameObject();
-    ui->Joystick = joystick;
-}
-
-void BuildCountdown(UIManager* ui, Transform* canvas) {
-    GameObject* go = Node("Countdown", canvas, {0.5f, 0.55f}, {0.5f, 0.55f}, {0, 0}, {400, 200});
-    auto* cd = go->AddComponent<UICountdown>();
-    GameObject* content = Fill("Content", go->transform());
-    cd->content = content;
-    cd->countdownText = Label(content, "", 120, Color::white());
-    ui->references.countdown = cd;
+    ui->Joystick = BuildJoystick(r);
 }
 
 void BuildDeath(UIManager* ui, Transform* canvas) {
@@ -274,27 +180,15 @@ void BuildGameOver(UIManager* ui, Transform* canvas) {
         board->ranks.push_back(r);
     }
     Ref<UIManager> u(ui);
-    GameObject* cont = Node("Continue", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -360}, {480, 160});
-    board->continueGroup = cont->AddComponent<CanvasGroup>();
-    board->continueNormalObject = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, T("TXT_GAME_CONTINUE"),
-                                             Color(0.2f, 0.55f, 1, 1), [u] {
-                                                 if (u) u->CALLBACK_Button_AfterLeaderBoard();
-                                             })->gameObject();
-    Button* rv = MakeButton("ContinueRVButton", cont->transform(), {0, 0}, {300, 70}, "REWARD X2",
-                            Color(0.2f, 0.75f, 0.3f, 1), [u] {
-                                if (u) u->CALLBACK_BUTTON_ReloadGameWithRewarded();
-                            });
-    board->continueRVObject = rv->gameObject();
-    board->doubleRewardButtonText = rv->GetComponentInChildren<Text>();
-    MakeButton("NoThanks", rv->transform(), {0, -60}, {200, 40}, T("TXT_GAME_NO_THANKS"), Color(0, 0, 0, 0), [u] {
+    const EndButtons buttons = BuildEndButtons(ui, root->transform(), -360, -300, [u] {
         if (u) u->CALLBACK_Button_AfterLeaderBoard();
     });
-    GameObject* ev = Node("EventMode", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {480, 80});
-    board->eventGroup = ev->AddComponent<CanvasGroup>();
-    Button* evButton = MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, T("TXT_GAME_EVENT_MODE"),
-                                  Color(1, 0.75f, 0.1f, 1), [u] {
-                                      if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
-                                  });
+    board->continueGroup = buttons.continueGroup;
+    board->continueNormalObject = buttons.continueNormal;
+    board->continueRVObject = buttons.continueRewarded->gameObject();
+    board->doubleRewardButtonText = buttons.continueRewarded->GetComponentInChildren<Text>();
+    board->eventGroup = buttons.eventGroup;
+    Button* evButton = buttons.eventButton;
     auto* optIn = evButton->gameObject()->AddComponent<vorl::defaultgame::UIEventGameModeButton>();
     optIn->button = evButton;
     Ref<vorl::defaultgame::UIEventGameModeButton> o(optIn);
@@ -370,25 +264,16 @@ void BuildGameTimer(Scene&) {
     manager->references.opponentChaseModeSkin = content::skins::OpponentChaseModeSkin();
 
     // The match screen.
-    GameObject* canvasObj = GameObject::Create("Canvas");
-    auto* canvas = canvasObj->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::ScreenSpaceOverlay;
-    auto* scaler = canvasObj->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {540, 960};
-    scaler->matchWidthOrHeight = 0.5f;
-    Transform* c = canvasObj->transform();
-    auto* ui = canvasObj->AddComponent<UIManager>();
+    Transform* c = BuildCanvas();
+    auto* ui = c->gameObject()->AddComponent<UIManager>();
 
     BuildGameRoot(ui, c);
-    BuildCountdown(ui, c);
+    ui->references.countdown = BuildCountdown(c);
     BuildDeath(ui, c);
     BuildGameOver(ui, c);
     BuildEventWidgets(ui, c);
     content::screens::AddSkinBanner(c);
-    auto* loading = Fill("LoadingScreen", c)->AddComponent<UILoading>();
-    ui->references.loading = loading;
-    BuildLoading(loading, loading->transform());
+    ui->references.loading = BuildLoading(c);
 
     // Half time and the extra-time offer, shared with the speed run.
     Text* halfTimeCount = nullptr;
@@ -396,10 +281,7 @@ void BuildGameTimer(Scene&) {
     ui->references.HalfTimeText = halfTimeCount;
     content::modes::BuildExtraTime(ui, c);
 
-    GameObject* black = Fill("BlackScreen", c);
-    Box(black, Color::black());
-    ui->blackScreen = black->AddComponent<CanvasGroup>();
-    black->SetActive(false);
+    BuildBlackScreen(ui, c);
 }
 
 content::SceneEntry gameTimer(2, "GameTimer", BuildGameTimer);

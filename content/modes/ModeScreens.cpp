@@ -23,6 +23,9 @@
 #include "game/match/UIIndicatorManager.h"
 #include "game/match/UILoading.h"
 #include "game/match/UIRealTimeRanking.h"
+#include "game/match/UIRemainingTime.h"
+#include "game/match/UITimer.h"
+#include "game/match/UITutorial.h"
 #include "game/match/modes/extratime/ExtraTimeUI.h"
 #include "game/match/modes/extratime/ExtraTimeUITrigger.h"
 #include "game/match/modes/extratime/TriggerManager.h"
@@ -133,20 +136,27 @@ UILoading* BuildLoading(Transform* canvas) {
     auto* loading = Fill("LoadingScreen", canvas)->AddComponent<UILoading>();
     GameObject* root = Fill("Loading", loading->transform());
     loading->loadingObject = root;
-    loading->loadingBackgroundImage = Box(root, Color(0.18f, 0.2f, 0.3f, 1));
+    // An opaque backdrop: the map's picture has see-through parts, and the city being
+    // built must not show through them.
+    Box(root, Color(0.18f, 0.2f, 0.3f, 1));
+    loading->loadingBackgroundImage = Box(Fill("LoadingImage", root->transform()), Color(0.26f, 0.29f, 0.42f, 1));
     GameObject* bar = Node("LoadingBar", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 0}, {400, 24});
     Box(bar, Color(0, 0, 0, 0.5f), Sprite::RoundedRect());
-    Image* f = Box(Fill("Fill", bar->transform()), ACCENT, Sprite::White());
+    GameObject* fill = Fill("Fill", bar->transform());
+    Image* f = Box(fill, ACCENT, Sprite::White());
     f->set_type(Image::Type::Filled);
     f->set_fillMethod(Image::FillMethod::Horizontal);
     f->set_fillAmount(0);
     loading->loadingBarImage = f;
     loading->loadingText = Label(Node("LoadingText", root->transform(), {0.5f, 0.2f}, {0.5f, 0.2f}, {0, 40}, {400, 30}),
                                  "", 22, Color::white());
-    loading->modeTitleText =
-        Label(Node("ModeTitle", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {480, 60}), "", 48, ACCENT);
+    loading->modeTitleText = Label(Node("ModeTitle", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, 0}, {480, 60}),
+                                   "", 48, ACCENT);
+    // Wrapped within the screen's width: a long description ran off both edges.
     loading->modeDescriptionText = Label(
-        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -60}, {480, 60}), "", 24, Color::white());
+        Node("ModeDescription", root->transform(), {0.5f, 0.7f}, {0.5f, 0.7f}, {0, -80}, {460, 90}), "", 24,
+        Color::white());
+    loading->modeDescriptionText->set_horizontalOverflow(HorizontalWrapMode::Wrap);
     Text* tips = Label(Node("Tips", root->transform(), {0.5f, 0.1f}, {0.5f, 0.1f}, {0, 0}, {480, 60}), "", 20,
                        Color(0.85f, 0.85f, 0.9f, 1));
     tips->set_horizontalOverflow(HorizontalWrapMode::Wrap);
@@ -295,6 +305,77 @@ void BuildBlackScreen(BaseUIManager* ui, Transform* canvas) {
     Box(black, Color::black());
     ui->blackScreen = black->AddComponent<CanvasGroup>();
     black->SetActive(false);
+}
+
+UITimer* BuildTimer(Transform* parent) {
+    GameObject* timerObj = Node("Timer", parent, {0.5f, 1}, {0.5f, 1}, {0, -40}, {200, 50});
+    Box(Fill("Back", timerObj->transform()), PANEL, Sprite::RoundedRect());
+    auto* timer = timerObj->AddComponent<UITimer>();
+    timer->timeText = Label(Fill("Text", timerObj->transform()), "02:00", 36, Color::white());
+    return timer;
+}
+
+UITutorial* BuildTutorial(Transform* parent) {
+    GameObject* tutorialObj = Node("Tutorial", parent, {0.5f, 0.3f}, {0.5f, 0.3f}, {0, 0}, {480, 60});
+    auto* tutorial = tutorialObj->AddComponent<UITutorial>();
+    tutorial->content = tutorialObj->AddComponent<CanvasGroup>();
+    Label(tutorialObj, T("TXT_GAME_TUTORIAL"), 24, Color::white());
+    return tutorial;
+}
+
+void BuildRemainingTimeAlerts(Transform* parent, UIRemainingTime** alert, UITimer** finalAlert) {
+    GameObject* alertObj = Node("RemainingTime", parent, {0.5f, 0.75f}, {0.5f, 0.75f}, {0, 0}, {480, 60});
+    auto* remaining = alertObj->AddComponent<UIRemainingTime>();
+    GameObject* alertContent = Fill("Content", alertObj->transform());
+    remaining->content = alertContent;
+    remaining->remainingTimeText = Label(alertContent, "", 40, ACCENT);
+    *alert = remaining;
+
+    GameObject* finalObj = Node("FinalRemainingTime", parent, {0.5f, 0.6f}, {0.5f, 0.6f}, {0, 0}, {300, 120});
+    auto* finalTimer = finalObj->AddComponent<UITimer>();
+    finalTimer->timeText = Label(finalObj, "", 90, Color(1, 0.3f, 0.25f, 1));
+    *finalAlert = finalTimer;
+}
+
+EndButtons BuildEndButtons(BaseUIManager* ui, Transform* root, float continueY, float eventY,
+                           std::function<void()> onContinue) {
+    EndButtons out;
+    Ref<BaseUIManager> u(ui);
+    GameObject* cont = Node("Continue", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, continueY}, {480, 160});
+    out.continueGroup = cont->AddComponent<CanvasGroup>();
+    out.continueNormal = MakeButton("ContinueButton", cont->transform(), {0, 0}, {300, 70}, T("TXT_GAME_CONTINUE"),
+                                    Color(0.2f, 0.55f, 1, 1), onContinue)
+                             ->gameObject();
+    out.continueRewarded = MakeButton("ContinueRVButton", cont->transform(), {0, 0}, {300, 70}, "REWARD X2",
+                                      Color(0.2f, 0.75f, 0.3f, 1), [u] {
+                                          if (u) u->CALLBACK_BUTTON_ReloadGameWithRewarded();
+                                      });
+    MakeButton("NoThanks", out.continueRewarded->transform(), {0, -60}, {200, 40}, T("TXT_GAME_NO_THANKS"),
+               Color(0, 0, 0, 0), onContinue);
+    GameObject* ev = Node("EventMode", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, eventY}, {480, 80});
+    out.eventGroup = ev->AddComponent<CanvasGroup>();
+    out.eventButton = MakeButton("EventButton", ev->transform(), {0, 0}, {340, 70}, T("TXT_GAME_EVENT_MODE"),
+                                 Color(1, 0.75f, 0.1f, 1), [u] {
+                                     if (u) u->CALLBACK_BUTTON_ReloadGameWithEventGameMode();
+                                 });
+    return out;
+}
+
+EndButtons BuildEndButtons(BaseUIManager* ui, Transform* root, float continueY, float eventY) {
+    Ref<BaseUIManager> u(ui);
+    return BuildEndButtons(ui, root, continueY, eventY, [u] {
+        if (u) u->CALLBACK_BUTTON_ReloadGame();
+    });
+}
+
+RewardStars BuildRewardStars(Transform* root, const std::string& countName, Vector2 icon, Vector2 count,
+                             Vector2 countSize, const std::string& text) {
+    RewardStars out;
+    out.icon = Node("StarIcon", root, {0.5f, 0.5f}, {0.5f, 0.5f}, icon, {48, 48});
+    Box(out.icon, Color(1, 0.84f, 0, 1), Sprite::Circle());
+    out.count = Label(Node(countName, root, {0.5f, 0.5f}, {0.5f, 0.5f}, count, countSize), text,
+                      40, Color(1, 0.84f, 0, 1), TextAnchor::MiddleLeft);
+    return out;
 }
 
 }  // namespace content::modes

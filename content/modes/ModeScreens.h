@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 namespace engine {
+class CanvasGroup;
 class Image;
 class Sprite;
 class RectTransform;
@@ -22,6 +23,9 @@ class UICountdown;
 class UIFloatingText;
 class UIIndicatorManager;
 class UIRealTimeRankingElement;
+class UIRemainingTime;
+class UITimer;
+class UITutorial;
 
 namespace content::modes {
 
@@ -55,5 +59,44 @@ engine::GameObject* BuildHalfTime(BaseUIManager* ui, engine::Transform* canvas, 
 // The extra-time offer, bound to `ui->extraTimeUI`, and the offer limiter of the scene.
 ExtraTimeUI* BuildExtraTime(BaseUIManager* ui, engine::Transform* canvas);
 void BuildBlackScreen(BaseUIManager* ui, engine::Transform* canvas);
+
+// The match clock at the top of the screen.
+UITimer* BuildTimer(engine::Transform* parent);
+// The "how to steer" hint under the centre.
+UITutorial* BuildTutorial(engine::Transform* parent);
+// The remaining-time alert and the big count of the last seconds.
+void BuildRemainingTimeAlerts(engine::Transform* parent, UIRemainingTime** alert, UITimer** finalAlert);
+
+// The result screen's buttons: continue (plain, or with a rewarded video and a "no thanks"
+// under it) and the event offer, each group at its own height; `onContinue` answers both
+// continue and no thanks.
+struct EndButtons {
+    engine::CanvasGroup* continueGroup = nullptr;
+    engine::GameObject* continueNormal = nullptr;
+    engine::Button* continueRewarded = nullptr;
+    engine::CanvasGroup* eventGroup = nullptr;
+    engine::Button* eventButton = nullptr;
+};
+EndButtons BuildEndButtons(BaseUIManager* ui, engine::Transform* root, float continueY, float eventY,
+                           std::function<void()> onContinue);
+// The same whose continue and no thanks go home.
+EndButtons BuildEndButtons(BaseUIManager* ui, engine::Transform* root, float continueY, float eventY);
+// The stars won: a star icon and its count to its right.
+struct RewardStars {
+    engine::GameObject* icon = nullptr;
+    engine::Text* count = nullptr;
+};
+RewardStars BuildRewardStars(engine::Transform* root, const std::string& countName, engine::Vector2 icon,
+                             engine::Vector2 count, engine::Vector2 countSize, const std::string& text);
+// Hands a result screen its stars and end buttons.
+template <class Screen>
+void BindResultBlocks(Screen* over, const RewardStars& stars, const EndButtons& buttons) {
+    over->rewardImage = stars.icon;
+    over->rewardText = stars.count;
+    over->continueGroup = buttons.continueGroup;
+    over->continueNormalObject = buttons.continueNormal;
+    over->continueRVObject = buttons.continueRewarded->gameObject();
+    over->eventGroup = buttons.eventGroup;
+}
 
 }  // namespace content::modes

@@ -7,6 +7,15 @@
 #include "game/foundation/AdManager.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/match/BaseGameManager.h"
+#include "game/match/UILoading.h"
+#include "game/match/UIRemainingTime.h"
+#include "game/match/UITimer.h"
+#include "game/match/UITutorial.h"
+#include "game/match/modes/halftime/HalfTimeUI.h"
+#include "engine/ui/Text.h"
+
+#include <cstdlib>
+#include <string>
 #include "game/match/modes/BoundedAd.h"
 
 namespace {
@@ -70,4 +79,39 @@ void BaseUIManager::HideHalfTime() {
     if (Joystick) Joystick->SetActive(true);
     if (HalfTime) HalfTime->SetActive(false);
     if (BaseGameManager::Instance) BaseGameManager::Instance->GameIsPaused = false;
+}
+
+void BaseUIManager::ShowLoadingScreen(engine::GameObject* gameOverObject, UILoading* loading) {
+    SetShown(gameRoot.get(), false);
+    SetShown(gameOverObject, false);
+    if (loading) loading->Show();
+}
+
+void BaseUIManager::ShowMatchScreen(UILoading* loading, UITutorial* tutorial) {
+    SetShown(gameRoot.get(), true);
+    if (loading) loading->Hide();
+    if (tutorial) tutorial->Show();
+}
+
+void BaseUIManager::ShowResultScreen(engine::GameObject* gameOverObject) {
+    SetShown(gameRoot.get(), false);
+    SetShown(gameOverObject, true);
+}
+
+void BaseUIManager::ShowHalfTimeCount(engine::GameObject* panel, engine::Text* countText, int count) {
+    if (!panel) return;
+    panel->SetActive(true);
+    if (countText) countText->set_text(std::to_string(std::abs(count)));
+    if (count != 0) return;
+    SetShown(Joystick.get(), false);
+    if (HalfTimeUI* choices = panel->GetComponent<HalfTimeUI>()) choices->ActivateBackgroundClick();
+}
+
+void BaseUIManager::AlertRemainingTime(UIRemainingTime* alert, UITimer* finalAlert, int second) {
+    if (second > 5) {
+        if (alert) alert->ShowRemainingTime(second);
+    } else if (finalAlert) {
+        finalAlert->gameObject()->SetActive(true);
+        finalAlert->SetTime(second);
+    }
 }

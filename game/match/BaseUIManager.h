@@ -9,7 +9,12 @@
 
 namespace engine {
 class CanvasGroup;
+class Text;
 }
+class UILoading;
+class UITutorial;
+class UIRemainingTime;
+class UITimer;
 
 class BaseUIManager : public engine::MonoBehaviour {
 public:
@@ -39,4 +44,23 @@ public:
 
 protected:
     void FadeToBlack(std::function<void()> then);
+
+    static void SetShown(engine::GameObject* go, bool on) {
+        if (go) go->SetActive(on);
+    }
+    template <class C>
+    static void SetShown(const engine::Ref<C>& c, bool on) {
+        if (c) c->gameObject()->SetActive(on);
+    }
+    // The switches every mode screen makes: at the match's init the loading screen
+    // alone (interface and result screen hidden); at its start the interface with the
+    // tutorial; at its end the result screen in place of the interface.
+    void ShowLoadingScreen(engine::GameObject* gameOverObject, UILoading* loading);
+    void ShowMatchScreen(UILoading* loading, UITutorial* tutorial);
+    void ShowResultScreen(engine::GameObject* gameOverObject);
+    // The half-time count on its panel; at 0 the joystick makes way for the panel's
+    // choices. Without a panel nothing pauses the match, so the controls stay.
+    void ShowHalfTimeCount(engine::GameObject* panel, engine::Text* countText, int count);
+    // The remaining-time alert, or the big final count in the last five seconds.
+    static void AlertRemainingTime(UIRemainingTime* alert, UITimer* finalAlert, int second);
 };

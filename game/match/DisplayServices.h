@@ -51,4 +51,40 @@ inline engine::Tween FadeGroup(engine::CanvasGroup* g, float end, float duration
         end, duration);
 }
 
+// A button group out of sight and out of reach; with `blocks` it also lets taps through.
+inline void HideGroup(engine::CanvasGroup* g, bool blocks) {
+    if (!g) return;
+    SetGroupAlpha(g, 0.f);
+    SetGroupInteractable(g, false);
+    if (blocks) SetGroupBlocksRaycasts(g, false);
+}
+
+// Fades a button group in after `delay`, then lets it take taps.
+inline void RevealGroup(engine::CanvasGroup* g, float delay, bool blocks) {
+    if (!g) return;
+    engine::Ref<engine::CanvasGroup> ref(g);
+    FadeGroup(g, 1.f, 0.2f).SetDelay(delay).OnComplete([ref, blocks] {
+        if (!ref) return;
+        SetGroupInteractable(ref.get(), true);
+        if (blocks) SetGroupBlocksRaycasts(ref.get(), true);
+    });
+}
+
+}  // namespace DisplayServices
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace DisplayServices {
+
+// Result screens: the title slides up from its place half a second after the screen opens.
+void SlideTitleIn(engine::Text* title);
+// The battle royale's and the speed run's end buttons: the event offer when the treasure
+// event runs and a rewarded video is ready, else the continue buttons, after `delay`.
+void RevealEndButtons(engine::CanvasGroup* eventGroup, engine::CanvasGroup* continueGroup, float delay);
+// The doubled-reward continue button in place of the plain one, counted as shown.
+void ShowDoubleReward(engine::GameObject* rewarded, engine::GameObject* normal, bool doubled);
+
 }  // namespace DisplayServices

@@ -9,12 +9,16 @@
 #include "game/foundation/FisherYatesRandom.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
+#include "game/match/BaseGameManager.h"
 #include "game/home/SkinManager.h"
 #include "game/home/SkinParameters.h"
 #include "game/match/CameraManager.h"
+#include "game/match/GameModeManager.h"
 #include "game/match/Map.h"
 #include "game/match/MapManager.h"
 #include "game/match/TransparencyManager.h"
+#include "game/match/UICountdown.h"
+#include "game/match/UILoading.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
 #include "game/match/modes/AutopilotController.h"
@@ -25,6 +29,7 @@ using namespace engine;
 namespace MatchSetup {
 
 namespace {
+constexpr int BOOT_SCENE = 0;
 constexpr int HOME_SCENE = 1;
 std::string Tag(const char* who) { return std::string("[") + who + ":LoadGameCoroutine] "; }
 }  // namespace
@@ -46,6 +51,72 @@ std::shared_ptr<const MapParameters> MapToLoad(const char* who) {
         return nullptr;
     }
     return map;
+}
+
+bool BootIfAlone(const char* who) {
+    if (App::Instance()) return true;
+    Log::Warning(std::string("[") + who + ":Awake] no application object; starting from the boot scene");
+    SceneManager::LoadScene(BOOT_SCENE);
+    return false;
+}
+
+void PrepareLoading(UILoading* loading, const std::string& tips) {
+    if (!loading) return;
+    loading->SetTips(tips);
+    if (MapManager* maps = MapManager::Instance(); maps && maps->CurrentMap())
+        loading->SetLoadingImage(maps->CurrentMap()->loadingSprite);
+    if (GameModeManager* modes = GameModeManager::Instance(); modes && modes->CurrentMode())
+        loading->SetModeDescription(modes->CurrentMode()->loadingTitle, modes->CurrentMode()->loadingDescription);
+}
+
+Routine LoadGame(Ref<Map>& out, LoadSteps steps) {
+    auto map = MapToLoad(steps.who);
+    if (!map) co_return;
+    UILoading* loading = steps.loading();
+    auto op = SceneManager::LoadSceneAsync(map->gameScene, LoadSceneMode::Additive);
+    while (op && !op->isDone()) {
+        if (loading) loading->UpdateLoading(op->progress() * 0.8f);
+        co_await WaitForSeconds(0.2f);
+        loading = steps.loading();
+    }
+    steps.loaded();
+    if (loading) loading->UpdateLoading(0.9f);
+    co_await WaitForSeconds(1.f);
+
+    std::vector<Ref<Transform>> points = TakeSpawnSet(steps.who, out);
+    if (points.empty()) co_return;
+    if (static_cast<int>(points.size()) < steps.vorls)
+        Log::Warning(Tag(steps.who) + "the spawn set has " + std::to_string(points.size()) + " points for " +
+                     std::to_string(steps.vorls) + " vorls; some share a point");
+    Vorl* user = SpawnUser(steps.vorlTemplate, points[0]->position(), steps.userLayer, steps.who);
+    if (!user) {
+        ReturnHome(steps.who, "the vorl template built no vorl");
+        co_return;
+    }
+    steps.spawned(user, points);
+
+    if ((loading = steps.loading())) loading->UpdateLoading(1.f);
+    co_await WaitForSeconds(1.f);
+    steps.ready();
+}
+
+void PlaceExtras(BaseGameManager& match) {
+    GameModeManager* modes = GameModeManager::Instance();
+    if (!(modes && modes->IsModeEvent())) match.DisableEventObjects();
+    match.InitExtra();
+}
+
+Routine Countdown(UICountdown* countdown, std::function<void()> start) {
+    Ref<UICountdown> cd(countdown);
+    if (cd) cd->Show();
+    for (int n = 3; n >= 1; --n) {
+        if (cd) cd->SetCountdown(n);
+        co_await WaitForSeconds(1.f);
+    }
+    if (cd) cd->SetCountdown(0);
+    start();
+    co_await WaitForSeconds(0.5f);
+    if (cd) cd->Hide();
 }
 
 std::vector<Ref<Transform>> TakeSpawnSet(const char* who, Ref<Map>& out) {

@@ -37,7 +37,6 @@ using namespace engine;
 namespace vorl::battleroyalegame {
 
 namespace {
-constexpr int BOOT_SCENE = 0;
 constexpr const char* WHO = "BattleRoyale.GameManager";
 
 Color MainColorOf(const Vorl* v) { return v ? v->CurrentSkinParameters().mainColor : Color::white(); }
@@ -53,10 +52,7 @@ UIManager* GameManager::Screen() const { return UIManager::Instance.get(); }
 void GameManager::Awake() {
     Instance.Set(this);
     InstanceMode.Set(this);
-    if (!App::Instance()) {
-        Log::Warning("[BattleRoyale.GameManager:Awake] no application object; starting from the boot scene");
-        SceneManager::LoadScene(BOOT_SCENE);
-    }
+    MatchSetup::BootIfAlone(WHO);
 }
 
 void GameManager::Start() {
@@ -68,58 +64,29 @@ void GameManager::GameInit() {
     BaseGameManager::GameInit();
     // A hunt left over from an unfinished match must not hold this match's bots back.
     BotBattleRoyale::nbTargetPlayer = 0;
-    UIManager* ui = Screen();
-    GameModeManager* modes = GameModeManager::Instance();
-    MapManager* maps = MapManager::Instance();
-    if (ui) {
-        if (UILoading* loading = ui->LoadingComponent()) {
-            loading->SetTips(GetRandomTips());
-            if (maps && maps->CurrentMap()) loading->SetLoadingImage(maps->CurrentMap()->loadingSprite);
-            if (modes && modes->CurrentMode())
-                loading->SetModeDescription(modes->CurrentMode()->loadingTitle, modes->CurrentMode()->loadingDescription);
-        }
+    if (UIManager* ui = Screen()) {
+        if (UILoading* loading = ui->LoadingComponent()) MatchSetup::PrepareLoading(loading, GetRandomTips());
         ui->OnGameInit();
         if (UICounter* kills = ui->KillCounterComponent()) kills->SetCount(_killCount);
     }
-    StartCoroutine(LoadGameCoroutine());
-}
-
-Routine GameManager::LoadGameCoroutine() {
-    auto map = MatchSetup::MapToLoad(WHO);
-    if (!map) co_return;
-    UILoading* loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    auto op = SceneManager::LoadSceneAsync(map->gameScene, LoadSceneMode::Additive);
-    while (op && !op->isDone()) {
-        if (loading) loading->UpdateLoading(op->progress() * 0.8f);
-        co_await WaitForSeconds(0.2f);
-        loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    }
-    _hasGameLoaded = true;
-    if (loading) loading->UpdateLoading(0.9f);
-    co_await WaitForSeconds(1.f);
-
-    std::vector<Ref<Transform>> points = MatchSetup::TakeSpawnSet(WHO, _currentMap);
-    if (points.empty()) co_return;
-    if (static_cast<int>(points.size()) < BattleRoyaleRules::PLAYER_COUNT)
-        Log::Warning("[BattleRoyale.GameManager:LoadGameCoroutine] the spawn set has " + std::to_string(points.size()) +
-                     " points for 20 vorls; some share a point");
-    Vorl* user = MatchSetup::SpawnUser(references.vorlTemplate, points[0]->position(), BattleRoyaleRules::USER_LAYER_INDEX, WHO);
-    if (!user) {
-        MatchSetup::ReturnHome(WHO, "the vorl template built no vorl");
-        co_return;
-    }
-    user->OnLevelChanged.Subscribe(this, &GameManager::OnVorlLevelUp);
-    SetCurrentVorl(user);
-    AddVorl(user);
-    SpawnBots(points);
-
-    if ((loading = Screen() ? Screen()->LoadingComponent() : nullptr)) loading->UpdateLoading(1.f);
-    co_await WaitForSeconds(1.f);
-
-    CountdownStart();
-    GameModeManager* modes = GameModeManager::Instance();
-    if (!(modes && modes->IsModeEvent())) DisableEventObjects();
-    InitExtra();
+    MatchSetup::LoadSteps steps;
+    steps.who = WHO;
+    steps.vorls = BattleRoyaleRules::PLAYER_COUNT;
+    steps.loading = [this] { return Screen() ? Screen()->LoadingComponent() : nullptr; };
+    steps.loaded = [this] { _hasGameLoaded = true; };
+    steps.vorlTemplate = references.vorlTemplate;
+    steps.userLayer = BattleRoyaleRules::USER_LAYER_INDEX;
+    steps.spawned = [this](Vorl* user, const std::vector<Ref<Transform>>& points) {
+        user->OnLevelChanged.Subscribe(this, &GameManager::OnVorlLevelUp);
+        SetCurrentVorl(user);
+        AddVorl(user);
+        SpawnBots(points);
+    };
+    steps.ready = [this] {
+        CountdownStart();
+        MatchSetup::PlaceExtras(*this);
+    };
+    StartCoroutine(MatchSetup::LoadGame(_currentMap, std::move(steps)));
 }
 
 void GameManager::SpawnBots(const std::vector<Ref<Transform>>& points) {
@@ -158,20 +125,7 @@ void GameManager::SpawnBots(const std::vector<Ref<Transform>>& points) {
 
 void GameManager::CountdownStart() {
     if (UIManager* ui = Screen()) ui->OnGameStart();
-    StartCoroutine(CountdownCoroutine());
-}
-
-Routine GameManager::CountdownCoroutine() {
-    Ref<UICountdown> cd(Screen() ? Screen()->CountdownComponent() : nullptr);
-    if (cd) cd->Show();
-    for (int n = 3; n >= 1; --n) {
-        if (cd) cd->SetCountdown(n);
-        co_await WaitForSeconds(1.f);
-    }
-    if (cd) cd->SetCountdown(0);
-    GameStart();
-    co_await WaitForSeconds(0.5f);
-    if (cd) cd->Hide();
+    StartCoroutine(MatchSetup::Countdown(Screen() ? Screen()->CountdownComponent() : nullptr, [this] { GameStart(); }));
 }
 
 void GameManager::GameStart() {

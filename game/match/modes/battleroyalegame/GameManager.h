@@ -60,8 +60,6 @@ public:
     int KillerId() const { return _killerId; }
 
 private:
-    engine::Routine LoadGameCoroutine();
-    engine::Routine CountdownCoroutine();
     engine::Routine RankingCoroutine();
     void CountdownStart();
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);

@@ -25,22 +25,6 @@ Color Opaque(uint32_t rgb) {
                  static_cast<float>(rgb & 0xFF) / 255.f, 1.f);
 }
 
-void HideGroup(CanvasGroup* g, bool blocks) {
-    if (!g) return;
-    DisplayServices::SetGroupAlpha(g, 0.f);
-    DisplayServices::SetGroupInteractable(g, false);
-    if (blocks) DisplayServices::SetGroupBlocksRaycasts(g, false);
-}
-
-void RevealGroup(CanvasGroup* g, float delay, bool blocks) {
-    if (!g) return;
-    Ref<CanvasGroup> ref(g);
-    DisplayServices::FadeGroup(g, 1.f, 0.2f).SetDelay(delay).OnComplete([ref, blocks] {
-        if (!ref) return;
-        DisplayServices::SetGroupInteractable(ref.get(), true);
-        if (blocks) DisplayServices::SetGroupBlocksRaycasts(ref.get(), true);
-    });
-}
 }  // namespace
 
 UIGameOverBattleRoyale::PlaceStyle UIGameOverBattleRoyale::StyleOfPlace(int rank) {
@@ -74,11 +58,7 @@ void UIGameOverBattleRoyale::Show() {
     const bool disableRank = Tuning::Get<GeneralConfig>().DisableRank;
     if (disableRank && rewardImage) rewardImage->SetActive(false);
     gameObject()->SetActive(true);
-    if (title)
-        if (RectTransform* rt = title->rectTransform()) {
-            rt->set_anchoredPosition({0, 130});
-            TweenAnchorPosY(rt, 210.f, 0.3f).SetDelay(0.5f);
-        }
+    DisplayServices::SlideTitleIn(title.get());
     if (background) {
         DisplayServices::SetGroupAlpha(background.get(), 0.f);
         DisplayServices::FadeGroup(background.get(), 1.f, 0.3f).SetDelay(0.8f);
@@ -90,19 +70,12 @@ void UIGameOverBattleRoyale::Show() {
         rankText->set_color(style.color);
         rankText->set_fontSize(style.fontSize);
     }
-    HideGroup(eventGroup.get(), true);
-    HideGroup(continueGroup.get(), false);
-    const bool treasure = Links::EventManager->HasEvent("treasure");
-    if (treasure && KitCalls::IsRewardedVideoAvailable() && !App::IsLiveops0Cohort()) RevealGroup(eventGroup.get(), 1.8f, true);
-    else RevealGroup(continueGroup.get(), 1.8f, false);
+    DisplayServices::RevealEndButtons(eventGroup.get(), continueGroup.get(), 1.8f);
 
     BaseGameManager* match = BaseGameManager::Instance.get();
     const int reward = match ? match->Reward() : 0;
     const bool doubled = QuobixServiceLocator::IsRewardedVideoAvailable() && reward > 1 && !disableRank;
-    if (doubled)
-        if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Double_XP);
-    if (continueRVObject) continueRVObject->SetActive(doubled);
-    if (continueNormalObject) continueNormalObject->SetActive(!doubled);
+    DisplayServices::ShowDoubleReward(continueRVObject.get(), continueNormalObject.get(), doubled);
 }
 
 }  // namespace vorl::battleroyalegame

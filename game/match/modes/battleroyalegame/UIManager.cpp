@@ -11,16 +11,6 @@
 
 namespace vorl::battleroyalegame {
 
-namespace {
-void SetActive(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const engine::Ref<C>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
-
 UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
 UICounter* UIManager::KillCounterComponent() const { return references.killCounter.get(); }
 UIRealTimeRanking* UIManager::RankingComponent() const { return references.ranking.get(); }
@@ -31,24 +21,17 @@ UICountdown* UIManager::CountdownComponent() const { return references.countdown
 UIIndicatorManager* UIManager::IndicatorsComponent() const { return references.indicators.get(); }
 
 void UIManager::OnGameInit() {
-    SetActive(gameRoot.get(), false);
-    SetActive(references.gameOverObject.get(), false);
-    if (references.loading) references.loading->Show();
-    SetActive(references.tutorial, false);
-    SetActive(references.ranking, false);
-    SetActive(references.killCounter, false);
-    SetActive(references.playerCounter, false);
+    ShowLoadingScreen(references.gameOverObject.get(), references.loading.get());
+    SetShown(references.tutorial, false);
+    SetShown(references.ranking, false);
+    SetShown(references.killCounter, false);
+    SetShown(references.playerCounter, false);
 }
 
-void UIManager::OnGameStart() {
-    SetActive(gameRoot.get(), true);
-    if (references.loading) references.loading->Hide();
-    if (references.tutorial) references.tutorial->Show();
-}
+void UIManager::OnGameStart() { ShowMatchScreen(references.loading.get(), references.tutorial.get()); }
 
 void UIManager::OnGameEnd() {
-    SetActive(gameRoot.get(), false);
-    SetActive(references.gameOverObject.get(), true);
+    ShowResultScreen(references.gameOverObject.get());
     if (references.gameOver) references.gameOver->Show();
 }
 

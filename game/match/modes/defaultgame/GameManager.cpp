@@ -13,12 +13,10 @@
 #include "game/foundation/ABTestLoader.h"
 #include "game/match/DisplayServices.h"
 #include "game/foundation/App.h"
-#include "game/foundation/FisherYatesRandom.h"
 #include "game/foundation/LocalizationManager.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
 #include "game/foundation/VibrationUtils.h"
-#include "game/home/SkinManager.h"
 #include "game/match/CameraManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
@@ -28,7 +26,6 @@
 #include "game/foundation/Links.h"
 #include "game/foundation/Tuning.h"
 #include "game/match/StringDatabase.h"
-#include "game/match/TransparencyManager.h"
 #include "game/match/UICountdown.h"
 #include "game/match/UICounter.h"
 #include "game/match/UIDeath.h"
@@ -39,15 +36,15 @@
 #include "game/match/UIRealTimeRanking.h"
 #include "game/match/UITimer.h"
 #include "game/home/Skin.h"
+#include "game/home/SkinParameters.h"
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
 #include "game/match/bots/BotLevels.h"
 #include "game/match/extras/ExtraManager.h"
 #include "game/match/movers/MovableAnimation.h"
 #include "game/match/movers/MovableManager.h"
-#include "game/match/modes/AutopilotController.h"
 #include "game/match/modes/MatchReport.h"
-#include "game/match/modes/ModeLauncher.h"
+#include "game/match/modes/MatchSetup.h"
 #include "game/match/modes/defaultgame/UIGameOverTimer.h"
 #include "game/match/modes/defaultgame/UIManager.h"
 
@@ -56,8 +53,7 @@ using namespace engine;
 namespace vorl::defaultgame {
 
 namespace {
-constexpr int BOOT_SCENE = 0;
-constexpr int HOME_SCENE = 1;
+constexpr const char* WHO = "GameManager";
 
 Color MainColorOf(const Vorl* v) { return v ? v->CurrentSkinParameters().mainColor : Color::white(); }
 
@@ -68,11 +64,7 @@ UIManager* GameManager::Screen() const { return UIManager::Instance.get(); }
 void GameManager::Awake() {
     Instance.Set(this);
     InstanceMode.Set(this);
-    // A mode scene opened on its own boots the game first.
-    if (!App::Instance()) {
-        Log::Warning("[GameManager:Awake] no application object; starting from the boot scene");
-        SceneManager::LoadScene(BOOT_SCENE);
-    }
+    MatchSetup::BootIfAlone(WHO);
 }
 
 void GameManager::Start() {
@@ -82,130 +74,45 @@ void GameManager::Start() {
 
 void GameManager::GameInit() {
     BaseGameManager::GameInit();
-    UIManager* ui = Screen();
-    GameModeManager* modes = GameModeManager::Instance();
-    MapManager* maps = MapManager::Instance();
-    if (ui) {
-        if (UILoading* loading = ui->LoadingComponent()) {
-            loading->SetTips(GetRandomTips());
-            if (maps && maps->CurrentMap()) loading->SetLoadingImage(maps->CurrentMap()->loadingSprite);
-            if (modes && modes->CurrentMode())
-                loading->SetModeDescription(modes->CurrentMode()->loadingTitle, modes->CurrentMode()->loadingDescription);
-        }
+    if (UIManager* ui = Screen()) {
+        if (UILoading* loading = ui->LoadingComponent()) MatchSetup::PrepareLoading(loading, GetRandomTips());
         ui->OnGameInit();
         if (UITimer* timer = ui->TimerComponent()) timer->SetTime(GAME_DURATION_IN_SECONDS);
         if (UICounter* kills = ui->KillCounterComponent()) kills->SetCount(_killCount);
     }
-    StartCoroutine(LoadGameCoroutine());
+    MatchSetup::LoadSteps steps;
+    steps.who = WHO;
+    steps.vorls = TimedMatchRules::PLAYER_COUNT;
+    steps.loading = [this] { return Screen() ? Screen()->LoadingComponent() : nullptr; };
+    steps.loaded = [this] { _hasGameLoaded = true; };
+    steps.vorlTemplate = references.vorlTemplate;
+    steps.userLayer = TimedMatchRules::USER_LAYER_INDEX;
+    steps.spawned = [this](Vorl* user, const std::vector<Ref<Transform>>& points) {
+        TakeUser(user);
+        SpawnBots(points);
+    };
+    steps.ready = [this] {
+        CountdownStart();
+        GameModeManager* modes = GameModeManager::Instance();
+        if (modes && modes->IsModeEvent()) ProcessEventGameInit();
+        else DisableEventObjects();
+        InitExtra();
+    };
+    StartCoroutine(MatchSetup::LoadGame(_currentMap, std::move(steps)));
 }
 
-void GameManager::ReturnHome(const std::string& why) {
-    Log::Error("[GameManager:LoadGameCoroutine] " + why + "; back home");
-    SceneManager::LoadScene(HOME_SCENE);
-}
-
-Routine GameManager::LoadGameCoroutine() {
-    MapManager* maps = MapManager::Instance();
-    MapManager::MapRecord map = maps ? maps->CurrentMap() : nullptr;
-    if (maps && (!map || SceneManager::BuildIndexOf(map->gameScene) < 0)) {
-        Log::Warning("[GameManager:LoadGameCoroutine] the current map cannot be loaded; using the default map");
-        map = maps->references.defaultMap;
-    }
-    if (!map || SceneManager::BuildIndexOf(map->gameScene) < 0) {
-        ReturnHome("no map scene to load");
-        co_return;
-    }
-    UILoading* loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    auto op = SceneManager::LoadSceneAsync(map->gameScene, LoadSceneMode::Additive);
-    while (op && !op->isDone()) {
-        if (loading) loading->UpdateLoading(op->progress() * 0.8f);
-        co_await WaitForSeconds(0.2f);
-        loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    }
-    _hasGameLoaded = true;
-    if (loading) loading->UpdateLoading(0.9f);
-    co_await WaitForSeconds(1.f);
-
-    Map* found = GameObject::FindObjectOfType<Map>();
-    if (!found || found->spawnPoints.empty()) {
-        ReturnHome("the map scene '" + map->gameScene + "' has no map or no spawn points");
-        co_return;
-    }
-    _currentMap = found;
-    found->Rotate(static_cast<float>(Random::Range(0, 4)) * 90.f);
-    std::vector<Ref<Transform>> points =
-        found->GetSpawnPoints(Random::Range(0, static_cast<int>(found->spawnPoints.size())));
-    std::erase_if(points, [](const Ref<Transform>& t) { return !t; });
-    if (points.empty()) {
-        ReturnHome("the spawn set has no points");
-        co_return;
-    }
-    FisherYatesRandom::Shuffle_Fisher_Yates(points);
-    if (static_cast<int>(points.size()) < TimedMatchRules::PLAYER_COUNT)
-        Log::Warning("[GameManager:LoadGameCoroutine] the spawn set has " + std::to_string(points.size()) +
-                     " points for " + std::to_string(TimedMatchRules::PLAYER_COUNT) + " vorls; some share a point");
-
-    Vorl* user = SpawnUser(points[0]->position());
-    if (!user) {
-        ReturnHome("the vorl template built no vorl");
-        co_return;
-    }
-    SpawnBots(points);
-
-    if ((loading = Screen() ? Screen()->LoadingComponent() : nullptr)) loading->UpdateLoading(1.f);
-    co_await WaitForSeconds(1.f);
-
-    CountdownStart();
-    GameModeManager* modes = GameModeManager::Instance();
-    if (modes && modes->IsModeEvent()) ProcessEventGameInit();
-    else DisableEventObjects();
-    InitExtra();
-}
-
-Vorl* GameManager::SpawnUser(const Vector3& at) {
-    GameObject* go = references.vorlTemplate ? Instantiate(references.vorlTemplate, Vec3::zero, Quat::identity) : nullptr;
-    Vorl* v = go ? go->GetComponent<Vorl>() : nullptr;
-    if (!v) return nullptr;
-    go->set_name("Player Local");
-    if (ModeLauncher::Autopilot()) go->AddComponent<AutopilotController>();
-    else go->AddComponent<VorlJoystickController>();
-    go->transform()->set_position(at);
-    v->SetPlayerId(0);
-    v->SetIsLocalPlayer(true);
-    v->SetPseudo(PlayerData::Instance()->Pseudo());
-    App* app = App::Instance();
-    SkinManager* skins = SkinManager::Instance.get();
-    if (SkinParameters* skin = skins && app ? skins->GetSkinWithIndex(app->currentSkinIndex) : nullptr) v->SetSkin(*skin);
-    else Log::Warning("[GameManager:LoadGameCoroutine] no skin record for the user; the vorl keeps its own look");
-    const bool bigStart = app && app->enableBigStart;
-    // The bigger start is paid for one match only.
-    if (app) app->enableBigStart = false;
-    if (bigStart) v->SetLevel(2, true, 1.5f);
-    else v->SetLevel(1);
-    v->SetVorlLayerIndex(TimedMatchRules::USER_LAYER_INDEX);
-    v->ShowCrown(false);
-    if (RankManager* r = RankManager::Instance()) v->SetRank(r->CachedRank());
+void GameManager::TakeUser(Vorl* v) {
     v->OnLevelChanged.Subscribe(this, &GameManager::OnVorlLevelUp);
     SetCurrentVorl(v);
     AddVorl(v);
-    if (CameraManager* cam = CameraManager::Instance.get()) {
-        cam->SetTarget(v->transform());
+    // The timed match's camera starts at the distance of the user's starting level.
+    if (CameraManager* cam = CameraManager::Instance.get())
         if (auto d = TimedMatchRules::CameraDistance(v->VorlMode(), v->Level())) cam->SnapDistance(d->first, d->second);
-    }
-    if (TransparencyManager* see = TransparencyManager::Instance.get()) see->SetTarget(v->transform());
-    return v;
 }
 
 void GameManager::SpawnBots(const std::vector<Ref<Transform>>& points) {
     std::vector<std::string> names = StringDatabase::BotNames(LocalizationManager::GetLanguage());
-    // Bots wear shuffled skins that bots may use, never the user's.
-    std::vector<std::shared_ptr<SkinParameters>> botSkins;
-    if (SkinManager* skins = SkinManager::Instance.get()) {
-        const int userSkin = App::Instance() ? App::Instance()->currentSkinIndex : -1;
-        for (const auto& s : skins->Skins)
-            if (s && s->isAvailableForBots && s->skinIndex != userSkin) botSkins.push_back(s);
-        FisherYatesRandom::Shuffle_Fisher_Yates(botSkins);
-    }
+    const std::vector<std::shared_ptr<SkinParameters>> botSkins = MatchSetup::BotSkins();
     if (static_cast<int>(botSkins.size()) < BOT_COUNT)
         Log::Warning("[GameManager:LoadGameCoroutine] " + std::to_string(botSkins.size()) +
                      " skins for the bots; some share one");
@@ -251,21 +158,9 @@ std::string GameManager::BotLevelOf(int playerId) const {
     return it == _botLevels.end() ? std::string() : it->second;
 }
 
-void GameManager::CountdownStart() { StartCoroutine(CountdownCoroutine()); }
-
-Routine GameManager::CountdownCoroutine() {
+void GameManager::CountdownStart() {
     if (UIManager* ui = Screen()) ui->OnGameStart();
-    UICountdown* countdown = Screen() ? Screen()->CountdownComponent() : nullptr;
-    Ref<UICountdown> cd(countdown);
-    if (cd) cd->Show();
-    for (int n = 3; n >= 1; --n) {
-        if (cd) cd->SetCountdown(n);
-        co_await WaitForSeconds(1.f);
-    }
-    if (cd) cd->SetCountdown(0);
-    GameStart();
-    co_await WaitForSeconds(0.5f);
-    if (cd) cd->Hide();
+    StartCoroutine(MatchSetup::Countdown(Screen() ? Screen()->CountdownComponent() : nullptr, [this] { GameStart(); }));
 }
 
 void GameManager::GameStart() {
@@ -351,7 +246,11 @@ void GameManager::OnExtraTimeAdded(int secondsLeft) {
 
 void GameManager::OnClockEnd() { GameEnd(false, -1); }
 
-void GameManager::FinishGame() { _clock.gameDuration = 5; }
+void GameManager::FinishGame() {
+    _clock.gameDuration = 5;
+    // Finishing means finishing: the time-up offer of extra time would hold the end.
+    ShouldShowExtraTime = false;
+}
 
 Routine GameManager::RankingCoroutine() {
     while (!_hasGameEnded) {

@@ -108,13 +108,10 @@ public:
     void OnClockEnd() override;
 
 private:
-    engine::Routine LoadGameCoroutine();
-    engine::Routine CountdownCoroutine();
     engine::Routine RankingCoroutine();
     void CountdownStart();
-    Vorl* SpawnUser(const engine::Vector3& at);
+    void TakeUser(Vorl* user);
     void SpawnBots(const std::vector<engine::Ref<engine::Transform>>& points);
-    void ReturnHome(const std::string& why);
     void RecordMatch(int place, bool eventMatch);
     UIManager* Screen() const;
 

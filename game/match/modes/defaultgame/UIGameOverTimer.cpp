@@ -26,23 +26,6 @@ namespace vorl::defaultgame {
 
 namespace {
 
-void HideGroup(CanvasGroup* g, bool blocks) {
-    if (!g) return;
-    DisplayServices::SetGroupAlpha(g, 0.f);
-    DisplayServices::SetGroupInteractable(g, false);
-    if (blocks) DisplayServices::SetGroupBlocksRaycasts(g, false);
-}
-
-// Fades a button group in after `delay`, then lets it take taps.
-void RevealGroup(CanvasGroup* g, float delay, bool blocks) {
-    if (!g) return;
-    Ref<CanvasGroup> ref(g);
-    DisplayServices::FadeGroup(g, 1.f, 0.2f).SetDelay(delay).OnComplete([ref, blocks] {
-        if (!ref) return;
-        DisplayServices::SetGroupInteractable(ref.get(), true);
-        if (blocks) DisplayServices::SetGroupBlocksRaycasts(ref.get(), true);
-    });
-}
 
 // The prize wheel's unpaid results also earn the doubled reward once the wheel exists.
 bool WheelResultPending() { return false; }
@@ -80,10 +63,7 @@ void UIGameOverTimer::SetLeaderboard(const std::vector<Vorl*>& vorls) {
 void UIGameOverTimer::Show(bool eaten) {
     if (title) {
         title->set_text(LocalizationManager::GetTranslation(eaten ? "TXT_GAME_OVER_EATEN" : "TXT_GAME_OVER_TIME_OUT"));
-        if (RectTransform* rt = title->rectTransform()) {
-            rt->set_anchoredPosition({0, 130});
-            TweenAnchorPosY(rt, 210.f, 0.3f).SetDelay(0.5f);
-        }
+        DisplayServices::SlideTitleIn(title.get());
     }
     gameObject()->SetActive(true);
     if (background) {
@@ -102,16 +82,16 @@ void UIGameOverTimer::Show(bool eaten) {
             if (row.starText) row.starText->gameObject()->SetActive(false);
         }
     }
-    HideGroup(eventGroup.get(), true);
-    HideGroup(continueGroup.get(), false);
+    DisplayServices::HideGroup(eventGroup.get(), true);
+    DisplayServices::HideGroup(continueGroup.get(), false);
 
     const float delay = TimedMatchRules::ButtonsDelay(static_cast<int>(ranks.size()));
     const bool treasure = Links::EventManager->HasEvent("treasure");
     if (TimedMatchRules::ShowEventOffer(treasure, KitCalls::IsRewardedVideoAvailable(), App::IsLiveops0Cohort())) {
-        RevealGroup(eventGroup.get(), delay, true);
+        DisplayServices::RevealGroup(eventGroup.get(), delay, true);
         if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Get_Game_Mode);
     } else {
-        RevealGroup(continueGroup.get(), delay, false);
+        DisplayServices::RevealGroup(continueGroup.get(), delay, false);
     }
 
     BaseGameManager* match = BaseGameManager::Instance.get();

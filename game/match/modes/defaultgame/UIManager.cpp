@@ -33,17 +33,6 @@ using namespace engine;
 
 namespace vorl::defaultgame {
 
-namespace {
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const Ref<C>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-
-}  // namespace
-
 void UIManager::Awake() {
     BaseInstance.Set(this);
     Instance.Set(this);
@@ -72,61 +61,41 @@ UIGameOverTimer* UIManager::GameOverComponent() const { return references.gameOv
 UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
 
 void UIManager::OnGameInit() {
-    SetActive(gameRoot.get(), false);
-    SetActive(references.gameOverObject.get(), false);
-    SetActive(references.Revenge.get(), false);
-    if (references.loading) references.loading->Show();
-    SetActive(references.remainingTimeAlert, false);
-    SetActive(references.finalRemainingTimeAlert, false);
-    SetActive(references.tutorial, false);
-    SetActive(references.death, false);
-    SetActive(references.ranking, false);
-    SetActive(references.timer, false);
-    SetActive(references.eventScore.get(), false);
-    SetActive(references.killCounter, false);
-    SetActive(references.frenzyPanel, false);
+    ShowLoadingScreen(references.gameOverObject.get(), references.loading.get());
+    SetShown(references.Revenge.get(), false);
+    HideAlerts();
+    SetShown(references.tutorial, false);
+    SetShown(references.death, false);
+    SetShown(references.ranking, false);
+    SetShown(references.timer, false);
+    SetShown(references.eventScore.get(), false);
+    SetShown(references.killCounter, false);
+    SetShown(references.frenzyPanel, false);
 }
 
-void UIManager::OnGameStart() {
-    SetActive(gameRoot.get(), true);
-    if (references.loading) references.loading->Hide();
-    if (references.tutorial) references.tutorial->Show();
-}
+void UIManager::OnGameStart() { ShowMatchScreen(references.loading.get(), references.tutorial.get()); }
 
 void UIManager::OnGameEnd(bool wasEaten, int position) {
-    SetActive(gameRoot.get(), false);
     // A user swallowed in the last seconds still has the death panel up; the
     // leaderboard takes the screen.
     if (UIDeath* d = DeathComponent(); d && d->gameObject()->activeSelf()) d->Hide();
-    SetActive(references.gameOverObject.get(), true);
+    ShowResultScreen(references.gameOverObject.get());
     if (references.gameOver) references.gameOver->Show(wasEaten);
     endGamePosition = position;
     eaten = wasEaten;
 }
 
 void UIManager::AlertRemainingTime(int second) {
-    if (second > 5) {
-        if (references.remainingTimeAlert) references.remainingTimeAlert->ShowRemainingTime(second);
-    } else if (UITimer* t = references.finalRemainingTimeAlert.get()) {
-        t->gameObject()->SetActive(true);
-        t->SetTime(second);
-    }
+    BaseUIManager::AlertRemainingTime(references.remainingTimeAlert.get(), references.finalRemainingTimeAlert.get(), second);
 }
 
 void UIManager::HideAlerts() {
-    SetActive(references.remainingTimeAlert, false);
-    SetActive(references.finalRemainingTimeAlert, false);
+    SetShown(references.remainingTimeAlert, false);
+    SetShown(references.finalRemainingTimeAlert, false);
 }
 
 void UIManager::ShowHalfTime(int timeLeft) {
-    // Without a half-time panel nothing pauses the match, so the controls must stay.
-    if (!references.HalfTime) return;
-    SetActive(references.HalfTime.get(), true);
-    if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(timeLeft));
-    if (timeLeft != 0) return;
-    SetActive(Joystick.get(), false);
-    if (references.HalfTime)
-        if (HalfTimeUI* panel = references.HalfTime->GetComponent<HalfTimeUI>()) panel->ActivateBackgroundClick();
+    ShowHalfTimeCount(references.HalfTime.get(), references.HalfTimeText.get(), timeLeft);
 }
 
 void UIManager::CALLBACK_Button_AfterLeaderBoard() {
@@ -149,8 +118,8 @@ void UIManager::CALLBACK_Button_AfterLeaderBoard() {
 }
 
 void UIManager::ShowRevenge() {
-    SetActive(references.gameOverObject.get(), false);
-    SetActive(references.Revenge.get(), true);
+    SetShown(references.gameOverObject.get(), false);
+    SetShown(references.Revenge.get(), true);
     if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Get_Revenge);
 }
 

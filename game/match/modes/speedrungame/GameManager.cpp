@@ -35,7 +35,6 @@ using namespace engine;
 namespace vorl::speedrungame {
 
 namespace {
-constexpr int BOOT_SCENE = 0;
 constexpr const char* WHO = "SpeedRun.GameManager";
 Color MainColorOf(const Vorl* v) { return v ? v->CurrentSkinParameters().mainColor : Color::white(); }
 }  // namespace
@@ -45,10 +44,7 @@ UIManager* GameManager::Screen() const { return UIManager::Instance.get(); }
 void GameManager::Awake() {
     Instance.Set(this);
     InstanceMode.Set(this);
-    if (!App::Instance()) {
-        Log::Warning("[SpeedRun.GameManager:Awake] no application object; starting from the boot scene");
-        SceneManager::LoadScene(BOOT_SCENE);
-    }
+    MatchSetup::BootIfAlone(WHO);
 }
 
 void GameManager::Start() {
@@ -63,16 +59,8 @@ float GameManager::Progress() const {
 void GameManager::GameInit() {
     BaseGameManager::GameInit();
     _hasGameEnded = _hasGameLoaded = _hasGameStarted = false;
-    UIManager* ui = Screen();
-    GameModeManager* modes = GameModeManager::Instance();
-    MapManager* maps = MapManager::Instance();
-    if (ui) {
-        if (UILoading* loading = ui->LoadingComponent()) {
-            loading->SetTips(GetRandomTips());
-            if (maps && maps->CurrentMap()) loading->SetLoadingImage(maps->CurrentMap()->loadingSprite);
-            if (modes && modes->CurrentMode())
-                loading->SetModeDescription(modes->CurrentMode()->loadingTitle, modes->CurrentMode()->loadingDescription);
-        }
+    if (UIManager* ui = Screen()) {
+        if (UILoading* loading = ui->LoadingComponent()) MatchSetup::PrepareLoading(loading, GetRandomTips());
         ui->OnGameInit();
         if (UITimer* timer = ui->TimerComponent()) timer->SetTime(GAME_DURATION_IN_SECONDS);
         if (UIProgressionSpeedRun* bar = ui->ProgressionComponent()) {
@@ -80,41 +68,22 @@ void GameManager::GameInit() {
             bar->SetBest(PlayerData::Instance()->GetBestScore(gameModeId));
         }
     }
-    StartCoroutine(LoadGameCoroutine());
-}
-
-Routine GameManager::LoadGameCoroutine() {
-    auto map = MatchSetup::MapToLoad(WHO);
-    if (!map) co_return;
-    UILoading* loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    auto op = SceneManager::LoadSceneAsync(map->gameScene, LoadSceneMode::Additive);
-    while (op && !op->isDone()) {
-        if (loading) loading->UpdateLoading(op->progress() * 0.8f);
-        co_await WaitForSeconds(0.2f);
-        loading = Screen() ? Screen()->LoadingComponent() : nullptr;
-    }
-    _hasGameLoaded = true;
-    if (loading) loading->UpdateLoading(0.9f);
-    co_await WaitForSeconds(1.f);
-
-    std::vector<Ref<Transform>> points = MatchSetup::TakeSpawnSet(WHO, _currentMap);
-    if (points.empty()) co_return;
-    Vorl* user = MatchSetup::SpawnUser(references.vorlTemplate, points[0]->position(), SpeedRunRules::USER_LAYER_INDEX, WHO);
-    if (!user) {
-        MatchSetup::ReturnHome(WHO, "the vorl template built no vorl");
-        co_return;
-    }
-    user->OnLevelChanged.Subscribe(this, &GameManager::OnVorlLevelUp);
-    SetCurrentVorl(user);
-    AddVorl(user);
-
-    if ((loading = Screen() ? Screen()->LoadingComponent() : nullptr)) loading->UpdateLoading(1.f);
-    co_await WaitForSeconds(1.f);
-
-    CountdownStart();
-    GameModeManager* modes = GameModeManager::Instance();
-    if (!(modes && modes->IsModeEvent())) DisableEventObjects();
-    InitExtra();
+    MatchSetup::LoadSteps steps;
+    steps.who = WHO;
+    steps.loading = [this] { return Screen() ? Screen()->LoadingComponent() : nullptr; };
+    steps.loaded = [this] { _hasGameLoaded = true; };
+    steps.vorlTemplate = references.vorlTemplate;
+    steps.userLayer = SpeedRunRules::USER_LAYER_INDEX;
+    steps.spawned = [this](Vorl* user, const std::vector<Ref<Transform>>&) {
+        user->OnLevelChanged.Subscribe(this, &GameManager::OnVorlLevelUp);
+        SetCurrentVorl(user);
+        AddVorl(user);
+    };
+    steps.ready = [this] {
+        CountdownStart();
+        MatchSetup::PlaceExtras(*this);
+    };
+    StartCoroutine(MatchSetup::LoadGame(_currentMap, std::move(steps)));
 }
 
 void GameManager::CountdownStart() {
@@ -123,16 +92,7 @@ void GameManager::CountdownStart() {
 }
 
 Routine GameManager::CountdownCoroutine() {
-    Ref<UICountdown> cd(Screen() ? Screen()->CountdownComponent() : nullptr);
-    if (cd) cd->Show();
-    for (int n = 3; n >= 1; --n) {
-        if (cd) cd->SetCountdown(n);
-        co_await WaitForSeconds(1.f);
-    }
-    if (cd) cd->SetCountdown(0);
-    GameStart();
-    co_await WaitForSeconds(0.5f);
-    if (cd) cd->Hide();
+    co_await MatchSetup::Countdown(Screen() ? Screen()->CountdownComponent() : nullptr, [this] { GameStart(); });
     // The extra-time decision comes half a second after the start.
     BaseGameManager::GameStart();
 }

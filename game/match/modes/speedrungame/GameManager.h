@@ -71,7 +71,6 @@ public:
     void OnClockEnd() override { GameEnd(false, -1); }
 
 private:
-    engine::Routine LoadGameCoroutine();
     engine::Routine CountdownCoroutine();
     void CountdownStart();
     void RecordMatch(float progress, float best);

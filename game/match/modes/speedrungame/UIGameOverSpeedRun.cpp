@@ -18,24 +18,6 @@ using namespace engine;
 
 namespace vorl::speedrungame {
 
-namespace {
-void HideGroup(CanvasGroup* g, bool blocks) {
-    if (!g) return;
-    DisplayServices::SetGroupAlpha(g, 0.f);
-    DisplayServices::SetGroupInteractable(g, false);
-    if (blocks) DisplayServices::SetGroupBlocksRaycasts(g, false);
-}
-void RevealGroup(CanvasGroup* g, float delay, bool blocks) {
-    if (!g) return;
-    Ref<CanvasGroup> ref(g);
-    DisplayServices::FadeGroup(g, 1.f, 0.2f).SetDelay(delay).OnComplete([ref, blocks] {
-        if (!ref) return;
-        DisplayServices::SetGroupInteractable(ref.get(), true);
-        if (blocks) DisplayServices::SetGroupBlocksRaycasts(ref.get(), true);
-    });
-}
-}  // namespace
-
 void UIGameOverSpeedRun::SetColor(const Color& color) {
     _color = color;
     if (progressionImage) progressionImage->set_color(color);
@@ -54,11 +36,7 @@ std::vector<int> UIGameOverSpeedRun::TiersPassed(float from, float to) {
 void UIGameOverSpeedRun::Show() {
     gameObject()->SetActive(true);
     _highlighted.clear();
-    if (title)
-        if (RectTransform* rt = title->rectTransform()) {
-            rt->set_anchoredPosition({0, 130});
-            TweenAnchorPosY(rt, 210.f, 0.3f).SetDelay(0.5f);
-        }
+    DisplayServices::SlideTitleIn(title.get());
     if (background) {
         DisplayServices::SetGroupAlpha(background.get(), 0.f);
         DisplayServices::FadeGroup(background.get(), 1.f, 0.3f).SetDelay(0.8f);
@@ -83,20 +61,13 @@ void UIGameOverSpeedRun::Show() {
         .SetEase(Ease::Linear)
         .SetDelay(1.3f);
 
-    HideGroup(eventGroup.get(), true);
-    HideGroup(continueGroup.get(), false);
-    const bool treasure = Links::EventManager->HasEvent("treasure");
-    if (treasure && KitCalls::IsRewardedVideoAvailable() && !App::IsLiveops0Cohort()) RevealGroup(eventGroup.get(), 1.8f, true);
-    else RevealGroup(continueGroup.get(), 1.8f, false);
+    DisplayServices::RevealEndButtons(eventGroup.get(), continueGroup.get(), 1.8f);
 
     const bool disableRank = Tuning::Get<GeneralConfig>().DisableRank;
     BaseGameManager* match = BaseGameManager::Instance.get();
     const int reward = match ? match->Reward() : 0;
     const bool doubled = QuobixServiceLocator::IsRewardedVideoAvailable() && reward >= 2 && !disableRank;
-    if (doubled)
-        if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Double_XP);
-    if (continueRVObject) continueRVObject->SetActive(doubled);
-    if (continueNormalObject) continueNormalObject->SetActive(!doubled);
+    DisplayServices::ShowDoubleReward(continueRVObject.get(), continueNormalObject.get(), doubled);
     if (disableRank && rewardImage) rewardImage->SetActive(false);
 }
 

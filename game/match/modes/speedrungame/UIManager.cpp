@@ -17,16 +17,6 @@
 
 namespace vorl::speedrungame {
 
-namespace {
-void SetActive(engine::GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
-template <class C>
-void SetActive(const engine::Ref<C>& c, bool on) {
-    if (c) c->gameObject()->SetActive(on);
-}
-}  // namespace
-
 UILoading* UIManager::LoadingComponent() const { return references.loading.get(); }
 UITimer* UIManager::TimerComponent() const { return references.timer.get(); }
 UIProgressionSpeedRun* UIManager::ProgressionComponent() const { return references.progression.get(); }
@@ -35,49 +25,31 @@ UIFloatingText* UIManager::FloatingTextComponent() const { return references.flo
 UICountdown* UIManager::CountdownComponent() const { return references.countdown.get(); }
 
 void UIManager::OnGameInit() {
-    SetActive(gameRoot.get(), false);
-    SetActive(references.gameOverObject.get(), false);
-    if (references.loading) references.loading->Show();
-    SetActive(references.remainingTimeAlert, false);
-    SetActive(references.finalRemainingTimeAlert, false);
-    SetActive(references.tutorial, false);
-    SetActive(references.timer, false);
-    SetActive(references.progression, false);
+    ShowLoadingScreen(references.gameOverObject.get(), references.loading.get());
+    HideAlerts();
+    SetShown(references.tutorial, false);
+    SetShown(references.timer, false);
+    SetShown(references.progression, false);
 }
 
-void UIManager::OnGameStart() {
-    SetActive(gameRoot.get(), true);
-    if (references.loading) references.loading->Hide();
-    if (references.tutorial) references.tutorial->Show();
-}
+void UIManager::OnGameStart() { ShowMatchScreen(references.loading.get(), references.tutorial.get()); }
 
 void UIManager::OnGameEnd() {
-    SetActive(gameRoot.get(), false);
-    SetActive(references.gameOverObject.get(), true);
+    ShowResultScreen(references.gameOverObject.get());
     if (references.gameOver) references.gameOver->Show();
 }
 
 void UIManager::AlertRemainingTime(int second) {
-    if (second > 5) {
-        if (references.remainingTimeAlert) references.remainingTimeAlert->ShowRemainingTime(second);
-    } else if (UITimer* t = references.finalRemainingTimeAlert.get()) {
-        t->gameObject()->SetActive(true);
-        t->SetTime(second);
-    }
+    BaseUIManager::AlertRemainingTime(references.remainingTimeAlert.get(), references.finalRemainingTimeAlert.get(), second);
 }
 
 void UIManager::HideAlerts() {
-    SetActive(references.remainingTimeAlert, false);
-    SetActive(references.finalRemainingTimeAlert, false);
+    SetShown(references.remainingTimeAlert, false);
+    SetShown(references.finalRemainingTimeAlert, false);
 }
 
 void UIManager::ShowHalfTime(int timeLeft) {
-    SetActive(references.HalfTime.get(), true);
-    if (references.HalfTimeText) references.HalfTimeText->set_text(std::to_string(std::abs(timeLeft)));
-    if (timeLeft != 0) return;
-    SetActive(Joystick.get(), false);
-    if (references.HalfTime)
-        if (HalfTimeUI* panel = references.HalfTime->GetComponent<HalfTimeUI>()) panel->ActivateBackgroundClick();
+    ShowHalfTimeCount(references.HalfTime.get(), references.HalfTimeText.get(), timeLeft);
 }
 
 }  // namespace vorl::speedrungame

@@ -28,6 +28,7 @@
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
 #include "game/match/modes/defaultgame/GameManager.h"
+#include "game/tools/CheatsManager.h"
 #include "game/match/modes/MatchReport.h"
 #include "game/foundation/Links.h"
 #include "game/foundation/Tuning.h"
@@ -448,4 +449,14 @@ TEST_F(TimedMatchTest, AnEventMatchWithoutAModeBeforeItGoesBackToTheDefaultMode)
     StartMatch();
     gm->GameEnd(false, -1);
     EXPECT_EQ(modes->CurrentMode(), modes->references.defaultMode) << "never no mode at all";
+}
+
+// The cheat panel's power-mode button reaches the timed match's own manager.
+TEST_F(TimedMatchTest, TheStartBlackVorlCheatStartsThePowerModeAtOnce) {
+    Tuning::Current().blackVorlConfig.ChaseModeEnabled = true;
+    StartMatch();
+    auto* cheats = GameObject::Create("Cheats")->AddComponent<Quobix::Tools::CheatsManager>();
+    cheats->StartBlackVorl();
+    Seconds(0.1);
+    EXPECT_EQ(gm->CurrentVorl()->VorlMode(), Vorl::VorlModeEnum::ChaseMode);
 }
