@@ -128,12 +128,9 @@ struct Figures {
     int awake = 0, objects = 0, captures = 0, inWorld = 0;
 };
 
-Figures Play(int blocksPerSide, int vorls, bool withFloor) {
-    Figures out;
-    Match match(blocksPerSide, vorls);
-    std::optional<PhysicsFloor> floor;
-    if (withFloor) floor.emplace();
-    const double physicsBefore = match.manager->physicsSeconds;
+// The measured frames, apart so that an instruction counter can be pointed at them alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*').
+[[gnu::noinline]] void MeasuredFrames(Match& match, std::optional<PhysicsFloor>& floor, Figures& out) {
     for (int f = 0; f < MEASURED_FRAMES; ++f) {
         const int steps = match.manager->steps;
         const auto t0 = Clock::now();
@@ -147,6 +144,15 @@ Figures Play(int blocksPerSide, int vorls, bool withFloor) {
         out.frame += Seconds(t1 - t0);
         out.bare += Seconds(t3 - t2);
     }
+}
+
+Figures Play(int blocksPerSide, int vorls, bool withFloor) {
+    Figures out;
+    Match match(blocksPerSide, vorls);
+    std::optional<PhysicsFloor> floor;
+    if (withFloor) floor.emplace();
+    const double physicsBefore = match.manager->physicsSeconds;
+    MeasuredFrames(match, floor, out);
     out.physics = match.manager->physicsSeconds - physicsBefore;
     out.awake = Physics::stats().activeBodies;
     out.inWorld = Physics::stats().collisionObjects - Physics::stats().restingBodies;
