@@ -59,59 +59,6 @@ int BoxOnFace(const btBoxShape* a, const btTransform& at, const btBoxShape* b, c
     return -1;
 }
 
-// Box against box by separating axes (the two boxes' face normals and the nine cross
-// products of their edges), on the boxes' cores: 0 when an axis parts the cores by more
-// than the touching distance (the cores' distance is at least that gap), 1 when no axis
-// parts them at all (they overlap), -1 when it is too close to call and the general test
-// decides.
-int BoxAxes(const btBoxShape* a, const btTransform& at, const btBoxShape* b, const btTransform& bt) {
-    const btVector3 ha = a->getHalfExtentsWithoutMargin();
-    const btVector3 hb = b->getHalfExtentsWithoutMargin();
-    const float reach = a->getMargin() + b->getMargin() + TOUCH_DISTANCE;
-    const btTransform rel = at.inverseTimes(bt);  // b in a's frame
-    const btMatrix3x3& r = rel.getBasis();
-    const btVector3& t = rel.getOrigin();
-    // Room for rounding: the radii are taken a little large, and a call is made only when
-    // the gap clears the threshold by more than rounding could move it.
-    const float size = ha[0] + ha[1] + ha[2] + hb[0] + hb[1] + hb[2];
-    const float far = std::max({btFabs(t[0]), btFabs(t[1]), btFabs(t[2])});
-    const float close = 1e-4f + 2e-6f * size + 1e-6f * far;
-    btMatrix3x3 ar;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) ar[i][j] = btFabs(r[i][j]) + 1e-6f;
-    bool parted = false;  // some axis shows a gap of at least -close
-    auto apart = [&](float distance, float ra, float rb, float slack) {
-        const float gap = btFabs(distance) - ra - rb;
-        if (gap >= -slack) parted = true;
-        return gap > reach + slack;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (apart(t[i], ha[i], ar[i][0] * hb[0] + ar[i][1] * hb[1] + ar[i][2] * hb[2], close)) return 0;
-    for (int j = 0; j < 3; ++j)
-        if (apart(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j], ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j],
-                  hb[j], close))
-            return 0;
-    for (int i = 0; i < 3; ++i) {
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            // The cross product of a's axis i and b's axis j has the length of the sine of
-            // their angle; nearly parallel edges are left to the face axes and the general test.
-            const float len = btSqrt(std::max(0.f, 1.f - r[i][j] * r[i][j]));
-            if (len < 0.1f) {
-                parted = true;
-                continue;
-            }
-            const float d = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-            const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
-            const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
-            if (apart(d / len, ra / len, rb / len, close / len)) return 0;
-        }
-    }
-    // No axis parts the cores, by more than rounding: they overlap.
-    return parted ? -1 : 1;
-}
-
 bool Touching(const Part& x, const Part& y) {
     btVector3 mn0, mx0, mn1, mx1;
     x.shape->getAabb(x.at, mn0, mx0);
@@ -123,7 +70,6 @@ bool Touching(const Part& x, const Part& y) {
         auto* by = static_cast<const btBoxShape*>(y.shape);
         int t = BoxOnFace(bx, x.at, by, y.at);
         if (t < 0) t = BoxOnFace(by, y.at, bx, x.at);
-        if (t < 0) t = BoxAxes(bx, x.at, by, y.at);
         if (t >= 0) return t == 1;
     }
     btVector3 guess = y.at.getOrigin() - x.at.getOrigin();
