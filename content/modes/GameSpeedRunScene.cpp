@@ -4,6 +4,7 @@
 #include "content/BuildList.h"
 #include "content/match/VorlTemplate.h"
 #include "content/modes/ModeScreens.h"
+#include "content/scenes/SkinBanner.h"
 #include "game/match/UIFloatingText.h"
 #include "game/match/UIIndicatorManager.h"
 #include "game/match/UILoading.h"
@@ -118,6 +119,7 @@ void BuildGameSpeedRun(Scene&) {
     ui->references.HalfTimeText = count;
     ui->extraTimePanel = BuildExtraTime(ui, c);
     BuildGameOver(ui, c);
+    content::screens::AddSkinBanner(c);
     ui->references.loading = BuildLoading(c);
     BuildBlackScreen(ui, c);
 }

@@ -2,6 +2,7 @@
 // grey-scale view, the see-through manager, and the match screen with every in-match
 // display, the joystick, the game-over leaderboard and the revenge offer.
 #include "content/BuildList.h"
+#include "content/home/WheelScreen.h"
 #include "content/match/VorlTemplate.h"
 #include "content/modes/ModeScreens.h"
 #include "content/scenes/SkinBanner.h"
@@ -39,6 +40,7 @@
 #include "game/match/modes/defaultgame/UIManager.h"
 #include "game/ui/QixPressable.h"
 #include "game/home/UIEventScore.h"
+#include "game/home/Wheel.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -282,6 +284,9 @@ void BuildGameTimer(Scene&) {
     content::modes::BuildExtraTime(ui, c);
 
     BuildBlackScreen(ui, c);
+
+    // The prize wheel of an event match's end, over the game-over screen.
+    ui->references.wheel = content::BuildWheel(10);
 }
 
 content::SceneEntry gameTimer(2, "GameTimer", BuildGameTimer);

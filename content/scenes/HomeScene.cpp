@@ -4,11 +4,16 @@
 #include "content/BuildList.h"
 #include "content/home/Achievements.h"
 #include "content/home/NewsTemplates.h"
+#include "content/home/TotalizerScreen.h"
+#include "content/home/WheelScreen.h"
 #include "content/scenes/ScreenBuilder.h"
 #include "content/scenes/SkinBanner.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
@@ -33,6 +38,7 @@
 #include "game/home/HomeTitle.h"
 #include "game/home/HomeVorl.h"
 #include "game/home/SpinMenuButton.h"
+#include "game/home/Wheel.h"
 #include "game/match/MapManager.h"
 #include "game/ui/HomeLoadingPanel.h"
 #include "game/ui/QixPulse.h"
@@ -251,8 +257,10 @@ void BuildModes(HomeManager* home, Transform* canvas) {
 
 HomeSkinSlot* BuildSkinCard(Transform* parent) {
     GameObject* go = Node("SkinCard", parent, {0.5f, 0.5f}, {0, 30}, {SKIN_CARD_WIDTH, 200});
-    // No canvas of its own: a nested sorting canvas under the carousel's mask hid the card.
     auto* slot = go->AddComponent<HomeSkinSlot>();
+    // Its own canvas lifts the centred card, with its achievement panel, over its
+    // neighbours; the others draw in their place under the popup (see HomeSkinSlot::SetZoom).
+    slot->canvas = go->AddComponent<Canvas>();
     Box(go, Color(0.16f, 0.17f, 0.24f, 1), Sprite::RoundedRect());
     slot->skinImage = Box(Node("Icon", go->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150}), Color::white(), Sprite::Circle());
     GameObject* mark = Node("Selected", go->transform(), {1, 1}, {-22, -22}, {28, 28});
@@ -343,10 +351,9 @@ void BuildExtras(HomeManager* home, Transform* canvas) {
     spin->gameObject()->SetActive(false);
     home->references.spinMenuButton = spinButton;
 
-    // The live-event counter's place (its widget is the live event's).
-    GameObject* totalizer = Node("Totalizer", canvas, {0.5f, 1}, {0, -230}, {300, 60});
-    totalizer->SetActive(false);
-    home->references.totalizer = totalizer;
+    // The live-event counter; its experience flies to the rank icon.
+    RectTransform* rankIcon = home->references.level ? RectOf(home->references.level->rankImage->gameObject()) : nullptr;
+    home->references.totalizer = content::BuildTotalizer(canvas, rankIcon);
 
     GameObject* gold = Node("GoldCounter", canvas, {1, 1}, {-90, -60}, {150, 56});
     Box(gold, PANEL, Sprite::RoundedRect());
@@ -405,6 +412,15 @@ void BuildPreview(HomeManager* home) {
     light->transform()->set_eulerAngles({50, -30, 0});
     GameObject* preview = GameObject::Create("HomeVorl");
     preview->transform()->set_position({0, 0.4f, 0});
+    preview->transform()->set_localScale({1, 0.3f, 1});  // a shallow shaft stays under the patch
+    // A patch of lit ground around the opening hides the shaft below it, as the street
+    // does in a match: the preview reads as a hole with its rim.
+    GameObject* ground = GameObject::Create("PreviewGround");
+    ground->transform()->set_position({0, 0.42f, 0});
+    MeshRenderer::Add(ground, Meshes::Ring(0.5f, 1.1f, 64), Material::Create("Standard", Color(0.32f, 0.36f, 0.46f, 1)));
+    GameObject* edge = GameObject::Create("PreviewGroundEdge");
+    edge->transform()->set_position({0, 0.41f, 0});
+    MeshRenderer::Add(edge, Meshes::Ring(1.05f, 1.16f, 64), Material::Create("Standard", Color(0.2f, 0.22f, 0.3f, 1)));
     auto* vorl = preview->AddComponent<HomeVorl>();
     vorl->skinContainer = preview->transform();
     home->references.vorl = vorl;
@@ -440,6 +456,8 @@ void BuildHome(Scene&) {
     BuildExtras(home, canvas);
     // The rank-up popup stands over every widget.
     home->references.level->rankUpObject->transform()->SetAsLastSibling();
+    // The prize wheel, on its own canvas over the home screen.
+    home->references.wheel = content::BuildWheel(20);
     AddSkinBanner(canvas);
 
     GameObject* loadingObj = Fill("HomeLoadingPanel", canvas);

@@ -12,6 +12,8 @@
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/AdManager.h"
 #include "game/foundation/AnalyticsController.h"
+#include "game/home/Totalizer.h"
+#include "game/home/WheelUtils.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/MapManager.h"
 
@@ -31,6 +33,9 @@ void BuildBoot(engine::Scene&) {
     // The live operations stand behind the start-up chain's links from the first scene on.
     Quobix::Config::LiveOps::Link();
     Quobix::Newsfeed::NewsfeedLinks::Link();
+    // The prize wheel's payment and the event counter answer from every scene on.
+    Quobix::Wheel::WheelUtils::Link();
+    UI::Totalizer::Totalizer::Link();
     GameObject::Create("ABTestLoader")->AddComponent<ABTestLoader>();
 
     // The analytics and ad facades serve every later scene: the boot scene runs once.

@@ -64,8 +64,17 @@ void GameObject::SetActive(bool active) {
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy) return;
-    _activeInHierarchy = now;
-    if (!now) ++_deactivations;
+    if (now) {
+        // The whole hierarchy reads as active before the first OnEnable runs, so that a
+        // parent's OnEnable finds its active children.
+        std::vector<Ref<GameObject>> marked;
+        MarkActive(marked);
+        for (auto& g : marked)
+            if (GameObject* go = g.get(); go && go->_activeInHierarchy) go->ActivateComponents();
+        return;
+    }
+    _activeInHierarchy = false;
+    ++_deactivations;
     Ref<GameObject> self(this);
     // Copy: callbacks may add components or children.
     std::vector<Ref<Component>> comps;
@@ -74,13 +83,33 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || c->_destroyPending) continue;
-        if (now) World::ActivateComponent(c);
-        else World::DeactivateComponent(c);
-        if (!self || _activeInHierarchy != now) return;  // a callback changed the state again
+        World::DeactivateComponent(c);
+        if (!self || _activeInHierarchy) return;  // a callback changed the state again
     }
     std::vector<Ref<Transform>> kids(_transform->children().begin(), _transform->children().end());
     for (auto& k : kids)
-        if (Transform* t = k.get()) t->gameObject()->UpdateActiveInHierarchy(_activeInHierarchy);
+        if (Transform* t = k.get()) t->gameObject()->UpdateActiveInHierarchy(false);
+}
+
+void GameObject::MarkActive(std::vector<Ref<GameObject>>& marked) {
+    if (!_activeSelf || _activeInHierarchy) return;
+    _activeInHierarchy = true;
+    marked.emplace_back(this);
+    for (Transform* t : _transform->children()) t->gameObject()->MarkActive(marked);
+}
+
+void GameObject::ActivateComponents() {
+    Ref<GameObject> self(this);
+    // Copy: callbacks may add components or children.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(_components.size());
+    for (auto& c : _components) comps.emplace_back(c.get());
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c || c->_destroyPending) continue;
+        World::ActivateComponent(c);
+        if (!self || !_activeInHierarchy) return;  // a callback changed the state again
+    }
 }
 
 void GameObject::NotifyHierarchy() {

@@ -105,6 +105,9 @@ public:
 
 private:
     void UpdateActiveInHierarchy(bool parentActive);
+    // Activation: marks the newly active objects first, then wakes them in order.
+    void MarkActive(std::vector<Ref<GameObject>>& marked);
+    void ActivateComponents();
     void NotifyHierarchy();
     void MoveToScene(Scene* s);
     void MarkDestroyPending();

@@ -1,5 +1,6 @@
 #include "engine/motion/Animator.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +20,7 @@ int Animator::StringToHash(const std::string& name) { return static_cast<int>(st
 void Animator::Awake() {
     _restPosition = transform()->localPosition();
     _restRotation = transform()->localRotation();
+    _restScale = transform()->localScale();
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
@@ -30,6 +32,7 @@ void Animator::Play(const std::string& state) {
     if (!_controller || !_controller->Find(state)) return;
     _state = state;
     _stateTime = 0;
+    _eventsRaised = 0;
     OnStateEnter.Invoke(_state);
 }
 
@@ -96,6 +99,14 @@ void Animator::Update() {
 void Animator::Step(float dt) {
     _stateTime += dt;
     Pose();
+    // A handler may play another state: the events of the new state wait for its time.
+    const std::string state = _state;
+    while (_controller && _state == state) {
+        const AnimatorState* s = _controller->Find(_state);
+        if (!s || _eventsRaised >= s->events.size() || s->events[_eventsRaised].time > _stateTime) break;
+        const std::string name = s->events[_eventsRaised++].name;
+        OnEvent.Invoke(name);
+    }
 }
 
 void Animator::Pose() {
@@ -104,7 +115,9 @@ void Animator::Pose() {
     const float phase = _stateTime * s->bobRate * 2.f * Mathf::PI;
     const float bob = s->bobHeight * std::abs(std::sin(phase));
     const float sway = s->swayDegrees * std::sin(phase);
-    transform()->set_localPosition(_restPosition + Vector3(0, bob, 0));
+    const float move = s->moveSeconds > 0 ? std::min(_stateTime / s->moveSeconds, 1.f) : 0.f;
+    transform()->set_localPosition(_restPosition + Vector3(0, bob, 0) + s->moveBy * move);
+    if (s->moveSeconds > 0) transform()->set_localScale(_restScale * (1.f + (s->scaleTo - 1.f) * move));
     transform()->set_localRotation(_restRotation *
                                    Quat::Euler(s->tiltDegrees, s->spinDegreesPerSecond * _stateTime, sway));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The animator stand-in: a controller of named states, each a small procedural motion of
-// the animator's transform (bob, sway, tilt, spin), with parameters (bools, floats,
-// integers, triggers) that drive transitions and callbacks when a state is entered.
+// the animator's transform (bob, sway, tilt, spin, a move and a scale over a set time),
+// with parameters (bools, floats, integers, triggers) that drive transitions, callbacks
+// when a state is entered and named events at set times of a state.
 // It plays only while enabled and, with cullWhenInvisible, while a renderer under it is
 // in the main camera's view (renderers whose visibility something listens to).
 #include <map>
@@ -17,6 +18,12 @@ namespace engine {
 
 class MeshRenderer;
 
+// A named event raised once when a state has played for `time` seconds.
+struct AnimatorEvent {
+    float time = 0;
+    std::string name;
+};
+
 struct AnimatorState {
     std::string name;
     float bobHeight = 0;       // up and down, world units
@@ -24,6 +31,12 @@ struct AnimatorState {
     float swayDegrees = 0;     // side to side about the forward axis
     float tiltDegrees = 0;     // a fixed lean about the right axis
     float spinDegreesPerSecond = 0;
+    // Moves from the rest pose by `moveBy` and scales it by `scaleTo` over `moveSeconds`,
+    // then holds there (0 seconds: no move, no scale).
+    Vector3 moveBy{0};
+    float scaleTo = 1;
+    float moveSeconds = 0;
+    std::vector<AnimatorEvent> events;  // in time order
 };
 
 struct AnimatorTransition {
@@ -47,6 +60,8 @@ public:
     bool cullWhenInvisible = true;
     // Raised with the state's name each time a state is entered.
     Event<const std::string&> OnStateEnter;
+    // Raised with the event's name when the state playing reaches an event's time.
+    Event<const std::string&> OnEvent;
 
     static int StringToHash(const std::string& name);
 
@@ -80,6 +95,7 @@ private:
     std::shared_ptr<const AnimatorController> _controller;
     std::string _state;
     float _stateTime = 0;
+    size_t _eventsRaised = 0;  // of the current state's events
     std::map<std::string, bool> _bools;
     std::map<std::string, float> _floats;
     std::map<std::string, int> _ints;
@@ -87,6 +103,7 @@ private:
     // The pose the motions are added to: the transform's local pose when it woke.
     Vector3 _restPosition{0};
     Quaternion _restRotation{1, 0, 0, 0};
+    Vector3 _restScale{1};
 };
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include "game/Config/ConfigManager.h"
 #include "game/Config/ConfigModelManager.h"
 #include "game/Config/SettingsResources.h"
+#include "game/Config/Model/CMReward.h"
 #include "game/foundation/App.h"
+#include "game/foundation/LocalizationManager.h"
 #include "game/foundation/Links.h"
 #include "game/home/EventManager.h"
 
@@ -23,12 +25,30 @@ struct FlatLink : Links::IConfigManager {
     int GetConfigPropertyInt(const std::string& key, int d) override {
         return ConfigManager::GetConfigPropertyInt(key, d);
     }
+    bool Initialised() override { return ConfigManager::Initialised(); }
 };
 
 struct ModelLink : Links::IConfigModelManager {
     engine::Event<>& OnInit() override { return ConfigModelManager::OnInit(); }
     engine::Event<std::string>& OnError() override { return ConfigModelManager::OnError(); }
     void Init(const std::string& uri, int version) override { ConfigModelManager::Init(uri, version); }
+    bool Initialised() override { return ConfigModelManager::Initialised(); }
+};
+
+// The model's Reward table (the live event's milestones) as the skin carousel reads it: a
+// skin reward names the skin by index, its label is the milestone's text.
+struct RewardLink : Links::IRewardTable {
+    bool HasTable() override { return static_cast<bool>(ConfigModelManager::GetConfigModel<Model::CMReward>()); }
+    std::vector<Links::ModelReward> Rewards() override {
+        std::vector<Links::ModelReward> out;
+        for (const auto& r : ConfigModelManager::GetConfigModel<Model::CMReward>().Rows()) {
+            if (!r) continue;
+            out.push_back({r->id, r->type == SKIN_REWARD ? "skin" : "icon", std::to_string(r->rewardId),
+                           LocalizationManager::GetTranslation(r->localeId)});
+        }
+        return out;
+    }
+    static constexpr int SKIN_REWARD = 1;
 };
 
 struct ABTLink : Links::IABTManager {
@@ -82,9 +102,11 @@ void Link() {
     static FlatLink flat;
     static ModelLink model;
     static ABTLink abt;
+    static RewardLink rewards;
     Links::ConfigManager.Set([] { return &flat; });
     Links::ConfigModelManager.Set([] { return &model; });
     Links::ABTManager.Set([] { return &abt; });
+    Links::RewardTable.Set([] { return &rewards; });
     Quobix::Events::EventManager::Link();
     engine::RunReport::AddSection("liveOps", Report);
 }

@@ -121,9 +121,7 @@ Link<void(std::function<void()>, std::function<void()>)> RegisterToInGameDisconn
 Link<void(bool)> ShowDeathPanel("ShowDeathPanel", [](bool) {});
 Link<void()> RegisterUserSkinUse("RegisterUserSkinUse", [] {});
 Link<void(int)> RewardWheelResults("RewardWheelResults", [](int) {});
-Link<void(int, std::function<void()>)> ShowWheel("ShowWheel", [](int, std::function<void()> onEnd) {
-    if (onEnd) onEnd();
-});
+Link<bool(int, std::function<void()>)> ShowWheel("ShowWheel", [](int, std::function<void()>) { return false; });
 Link<void()> PlayEventMatch("PlayEventMatch", [] {});
 Link<bool()> ShouldShowExtraTime("ShouldShowExtraTime", [] { return false; });
 Link<void(engine::GameObject*, engine::GameObject*, Vorl*)> InitExtra(

@@ -201,12 +201,15 @@ public:
     virtual void ResetTemporaryData() {}
 };
 
-// The home's prize wheel. Absent: it does not open (`Show` false) and pays nothing.
+// The prize wheel of the scene on screen. Absent: it does not open (`Show` false) and
+// holds no result.
 class IWheel {
 public:
     virtual ~IWheel() = default;
     // Opens the wheel for `spins` spins; `onEnd` runs when it closes. False: not opened.
     virtual bool Show(int spins, bool headerImage, std::function<void()> onEnd) = 0;
+    // No won result waits to be paid.
+    virtual bool IsResultCacheEmpty() { return true; }
 };
 
 // The live-event progress counter on the home screen. Absent: "none", nothing shown.
@@ -253,9 +256,9 @@ extern Link<void(bool show)> ShowDeathPanel;
 extern Link<void()> RegisterUserSkinUse;
 // Pays the prize wheel's cached results with a multiplier. Unset: nothing to pay.
 extern Link<void(int multiplier)> RewardWheelResults;
-// Opens the prize wheel with a number of spins; `onEnd` runs when it closes. Unset: no
-// wheel, nothing won, `onEnd` runs at once.
-extern Link<void(int spins, std::function<void()> onEnd)> ShowWheel;
+// Opens the match screen's prize wheel with a number of spins; `onEnd` runs when it
+// closes. False when it did not open (its end never comes). Unset: no wheel, false.
+extern Link<bool(int spins, std::function<void()> onEnd)> ShowWheel;
 // Starts the event match at once from the match scene. Unset: nothing starts.
 extern Link<void()> PlayEventMatch;
 // Whether the extra-time offer may show when the clock runs out. Unset: no offer.

@@ -33,6 +33,8 @@
 #include "game/home/HomeVorl.h"
 #include "game/home/SkinManager.h"
 #include "game/home/SpinMenuButton.h"
+#include "game/home/Wheel.h"
+#include "game/home/WheelUtils.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/MapManager.h"
 #include "game/match/modes/ModeLauncher.h"
@@ -246,15 +248,20 @@ void HomeManager::SpinMenuButtonClick() {
         button->gameObject()->SetActive(false);
     }
     StoreSpinTimeNow();
+    Quobix::Wheel::Wheel* wheel = references.wheel.get();
+    // Before the wheel's own book-keeping, so the payment comes first; once, however often
+    // the button was tapped while a wheel that did not open kept the handler waiting.
+    if (wheel) {
+        wheel->OnEnd.Unsubscribe(this, &HomeManager::OnWheelEnd);
+        wheel->OnEnd.Subscribe(this, &HomeManager::OnWheelEnd);
+    }
     const int spins = Links::ConfigManager->GetConfigPropertyInt("wof_spins", 0);
-    engine::Ref<HomeManager> self(this);
-    Links::Wheel->Show(spins, false, [self] {
-        if (self) self->OnWheelEnd();
-    });
+    Quobix::Wheel::WheelUtils::ShowWheel(wheel, spins, false, "home");
 }
 
-void HomeManager::OnWheelEnd() {
-    Links::RewardWheelResults(1);
+void HomeManager::OnWheelEnd(Quobix::Wheel::Wheel* wheel) {
+    if (wheel) wheel->OnEnd.Unsubscribe(this, &HomeManager::OnWheelEnd);
+    Quobix::Wheel::WheelUtils::RewardResultCache(1);
     InitializeLevel();
     if (Links::Totalizer->IsActive()) Links::Totalizer->ProcessHeldBonusPoints();
 }

@@ -24,6 +24,9 @@ class HomePlay;
 class HomeNews;
 class HomeVorl;
 class SpinMenuButton;
+namespace Quobix::Wheel {
+class Wheel;
+}
 
 class HomeManager : public engine::MonoBehaviour {
 public:
@@ -41,6 +44,7 @@ public:
         engine::Ref<engine::GameObject> newsButton;
         engine::Ref<engine::GameObject> totalizer;
         engine::Ref<SpinMenuButton> spinMenuButton;
+        engine::Ref<Quobix::Wheel::Wheel> wheel;
         engine::Ref<engine::GameObject> factoryUnlockPopup, feverUnlockPopup, corkUnlockPopup;
         engine::Ref<engine::GameObject> bonusPlayButton;
         engine::Ref<engine::GameObject> goldCounter;
@@ -62,7 +66,7 @@ public:
     void ProcessSpinMenuButton();
     void SetCurrencyText(double currentMass);
     void SpinMenuButtonClick();
-    void OnWheelEnd();
+    void OnWheelEnd(Quobix::Wheel::Wheel* wheel);
     void ProcessPostRankUp();
     void BonusPlayButtonClick();
     void InitializeLevel();

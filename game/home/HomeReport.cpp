@@ -1,6 +1,7 @@
 #include "game/home/HomeReport.h"
 
 #include "engine/core/RunReport.h"
+#include "game/home/WheelReport.h"
 
 namespace {
 struct Store {
@@ -86,4 +87,5 @@ void HomeReport::AddReportSections() {
     engine::RunReport::AddSection("home", [] { return HomeJson(); });
     engine::RunReport::AddSection("offline", [] { return OfflineJson(); });
     engine::RunReport::AddSection("pileUps", [] { return PileUpsJson(); });
+    WheelReport::AddReportSections();
 }

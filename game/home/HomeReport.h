@@ -45,6 +45,6 @@ public:
     static nlohmann::ordered_json HomeJson();
     static nlohmann::ordered_json OfflineJson();
     static nlohmann::ordered_json PileUpsJson();
-    // Adds "home", "offline" and "pileUps" to the run report.
+    // Adds "home", "offline" and "pileUps" to the run report, then the wheel's sections.
     static void AddReportSections();
 };

@@ -80,7 +80,10 @@ void HomeSkinSlot::SetZoom(bool state) {
     engine::Transform* panel = achievementObject ? achievementObject->transform() : nullptr;
     if (state) {
         transform()->set_localScale(engine::Vector3(1));
-        if (canvas) canvas->sortingOrder = 10;
+        if (canvas) {
+            canvas->overrideSorting = true;
+            canvas->sortingOrder = 10;
+        }
         if (Currency()) {
             if (achievementObject) achievementObject->SetActive(false);
             return;
@@ -95,7 +98,12 @@ void HomeSkinSlot::SetZoom(bool state) {
         return;
     }
     transform()->set_localScale(engine::Vector3(UNZOOMED_SCALE));
-    if (canvas) canvas->sortingOrder = -1;
+    // Sorted below the root canvas a card would vanish under the popup's own panel: an
+    // unzoomed card keeps its place in the popup instead.
+    if (canvas) {
+        canvas->sortingOrder = -1;
+        canvas->overrideSorting = false;
+    }
     if (!panel) return;
     _achievementPopupTween.Kill();
     engine::Tweens::Kill(panel);

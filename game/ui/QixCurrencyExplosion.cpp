@@ -72,7 +72,7 @@ void QixCurrencyExplosion::Trigger(int n) {
 }
 
 void QixCurrencyExplosion::Update() {
-    if (_emit) Step(Time::deltaTime());
+    if (_emit) Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 void QixCurrencyExplosion::Step(float dt) {

@@ -43,6 +43,8 @@ public:
     float targetScale = 1.2f;
     float targetScaleDuration = 0.1f;
     engine::Ease targetScaleEase = engine::Ease::InQuad;
+    // Flies on real time, for screens that stay live while the game is paused.
+    bool unscaledTime = false;
     // After every icon of the latest burst has arrived, once, at the end of the last pop.
     ExplosionCompleteEventHandler ExplosionComplete;
     // At each arrival.

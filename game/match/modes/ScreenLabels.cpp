@@ -18,6 +18,8 @@ bool Shown(const Text* t) {
         return false;
     for (const Transform* p = t->transform(); p; p = p->parent()) {
         if (const auto* g = p->gameObject()->GetComponent<CanvasGroup>(); g && g->alpha <= 0.01f) return false;
+        // A canvas switched off draws none of its labels (a closed overlay).
+        if (const auto* canvas = p->gameObject()->GetComponent<Canvas>(); canvas && !canvas->enabled()) return false;
         // The rising "+N" of each swallow is an effect that fades in a moment, not a label.
         if (p->gameObject()->GetComponent<UIFloatingText>()) return false;
     }

@@ -109,23 +109,30 @@ TEST_F(Runner, AnAutopilotMatchFromTheHomeCountsAGameAndItsCounters) {
     for (const char* stored : {"Games", "DaysPlayed", "Rank", "Zoo"}) EXPECT_FALSE(counters.contains(stored)) << stored;
 }
 
-// A typed name and vibration off, through taps on the named buttons; the mode picker
-// opens and closes on the way.
-TEST_F(Runner, HomeWidgetsSaveNameAndVibration) {
+// A mode card, a skin dragged to and selected, a typed name and vibration off, through
+// taps and a drag on the named objects.
+TEST_F(Runner, HomeWidgetsSaveModeSkinNameAndVibration) {
     const std::string script = dataDir + "-script.json";
     std::filesystem::create_directories(dataDir);
     engine::Files::WriteText(script, R"({"events": [
       {"at": 0, "tap": "ModesButton", "wait": 0.5},
-      {"at": 2, "tap": "ModeCard_Timer", "wait": 0.2},
-      {"at": 4, "tap": "CloseModesButton", "wait": 0.5},
-      {"at": 5, "type": "PseudoField", "text": "Zed"},
-      {"at": 6, "tap": "SettingsButton", "wait": 0.3},
-      {"at": 7, "tap": "VibrationButton", "wait": 0.5}]})");
-    auto j = RunJson("--headless --seconds 9 --report - --input " + script + " --data-dir " + dataDir);
+      {"at": 4, "drag": "ModeScroll", "dx": -320, "dy": 0, "seconds": 0.3},
+      {"at": 5, "tap": "ModeCard_BattleRoyale", "wait": 0.2},
+      {"at": 6, "tap": "CloseModesButton", "wait": 0.5},
+      {"at": 7.5, "type": "PseudoField", "text": "Zed"},
+      {"at": 8, "tap": "SettingsButton", "wait": 0.3},
+      {"at": 9, "tap": "VibrationButton", "wait": 0.5},
+      {"at": 10, "tap": "CloseSettingsButton", "wait": 0.3},
+      {"at": 11, "tap": "SkinsButton", "wait": 0.5},
+      {"at": 13, "drag": "SkinScroll", "dx": -220, "dy": 0, "seconds": 0.3},
+      {"at": 14.5, "tap": "SelectSkinButton", "wait": 0.2},
+      {"at": 15.5, "tap": "CloseSkinsButton", "wait": 0.3}]})");
+    auto j = RunJson("--headless --seconds 17 --report - --input " + script + " --data-dir " + dataDir);
     ASSERT_TRUE(j.is_object());
-    EXPECT_EQ(j["playerData"]["lastMode"], "Timer");
+    EXPECT_EQ(j["playerData"]["lastMode"], "BattleRoyale");
     EXPECT_EQ(j["playerData"]["pseudo"], "Zed");
     EXPECT_EQ(j["playerData"]["vibrations"], false) << "on by default, one tap turns it off";
+    EXPECT_EQ(j["playerData"]["skin"], 1) << "one card to the left of the first";
     fs::remove(script);
 }
 
@@ -144,6 +151,63 @@ TEST_F(Runner, OfflineGateRefusesTheStart) {
     EXPECT_TRUE(j["home"]["starts"][0]["refused"].get<bool>());
     EXPECT_EQ(j["offline"]["gatePopups"], 1);
     EXPECT_TRUE(j["matches"].empty());
+    fs::remove(kitPath);
+    fs::remove(script);
+}
+
+// The currency variant: after the match the pile-up screen; smash, decline, continue, and
+// the mass of the match is in the total once, at home again.
+TEST_F(Runner, CurrencyVariantGoesThroughThePileUpScreen) {
+    auto kit = nlohmann::json::parse(*engine::Files::ReadText(ContentFile("kit/KitSettings.json")));
+    kit["remoteItems"]["CurrencyConfig"]["UseCurrency"] = true;
+    const std::string kitPath = dataDir + "-kit.json", script = dataDir + "-script.json";
+    engine::Files::WriteText(kitPath, kit.dump());
+    engine::Files::WriteText(script, R"({"events": [
+      {"at": 0, "tap": "PlayButton", "wait": 2.2},
+      {"at": 10, "tap": "ContinueButton", "wait": 1.0},
+      {"at": 10, "tap": "NoThanks", "wait": 1.0},
+      {"at": 10, "tap": "Decline", "wait": 0.5},
+      {"at": 10, "tap": "SmashButton", "wait": 0.2},
+      {"at": 10, "tap": "NoThanksButton", "wait": 0.3},
+      {"at": 10, "tap": "PileUpContinueButton", "wait": 0.3}]})");
+    auto j = RunJson("--headless --autopilot --seed 3 --seconds 200 --report - --kit " + kitPath + " --input " + script +
+                     " --data-dir " + dataDir);
+    ASSERT_TRUE(j.is_object());
+    const auto scenes = j["scenes"].get<std::vector<std::string>>();
+    ASSERT_GE(scenes.size(), 6u);
+    EXPECT_EQ(scenes[4], "JunkyardScene");
+    EXPECT_EQ(scenes[5], "Home");
+    ASSERT_EQ(j["pileUps"].size(), 1u);
+    const auto& p = j["pileUps"][0];
+    EXPECT_GT(p["collected"].get<double>(), 0);
+    EXPECT_DOUBLE_EQ(p["before"].get<double>() + p["collected"].get<double>(), p["after"].get<double>());
+    EXPECT_DOUBLE_EQ(p["after"].get<double>(), j["playerData"]["totalMass"].get<double>());
+    EXPECT_FALSE(p["rvUsed"].get<bool>());
+    EXPECT_EQ(j["home"]["visits"], 2);
+    fs::remove(kitPath);
+    fs::remove(script);
+}
+
+// The in-match watch: five seconds without network in the middle of a match bring one
+// pop-up (the match pauses) and one reconnection.
+TEST_F(Runner, NetworkLossMidMatchShowsOnePopupAndReconnectsOnce) {
+    auto kit = nlohmann::json::parse(*engine::Files::ReadText(ContentFile("kit/KitSettings.json")));
+    kit["gamesPlayed"] = 1;
+    kit["remoteItems"]["FlightModeConfig"]["FlightModeEnabled"] = true;
+    kit["remoteItems"]["FlightModeConfig"]["InGamePopupEnabled"] = true;
+    const std::string kitPath = dataDir + "-kit.json", script = dataDir + "-script.json";
+    engine::Files::WriteText(kitPath, kit.dump());
+    engine::Files::WriteText(script, R"({"events": [{"at": 0, "tap": "PlayButton", "wait": 2.2},
+                                            {"at": 41, "network": "offline"},
+                                            {"at": 46, "network": "online"}]})");
+    auto j = RunJson("--headless --autopilot --seconds 60 --report - --kit " + kitPath + " --input " + script +
+                     " --data-dir " + dataDir);
+    ASSERT_TRUE(j.is_object());
+    ASSERT_EQ(j["home"]["starts"].size(), 1u);
+    EXPECT_FALSE(j["home"]["starts"][0]["refused"].get<bool>());
+    EXPECT_EQ(j["offline"]["gatePopups"], 0);
+    EXPECT_EQ(j["offline"]["inMatchPopups"], 1);
+    EXPECT_EQ(j["offline"]["reconnections"], 1);
     fs::remove(kitPath);
     fs::remove(script);
 }

@@ -137,6 +137,33 @@ TEST_F(Lifecycle, InactiveObjectAwakensOnlyWhenActivated) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
 }
 
+// Activating a parent: its OnEnable already finds the active children (a carousel lists
+// its cards when its popup opens), children still enable after it, and a child that the
+// parent's OnEnable hides never enables.
+TEST_F(Lifecycle, ActivatedHierarchyIsActiveBeforeTheFirstOnEnable) {
+    struct Lister : MonoBehaviour {
+        size_t found = 0;
+        GameObject* hide = nullptr;
+        void OnEnable() override {
+            Journal().push_back("list.OnEnable");
+            found = GetComponentsInChildren<Probe>(false).size();
+            if (hide) hide->SetActive(false);
+        }
+    };
+    auto* root = GameObject::Create("root");
+    root->SetActive(false);
+    auto* lister = root->AddComponent<Lister>();
+    auto* shown = GameObject::Create("a", root->transform());
+    auto* hidden = GameObject::Create("b", root->transform());
+    AddProbe(shown, "a");
+    AddProbe(hidden, "b");
+    lister->hide = hidden;
+    root->SetActive(true);
+    EXPECT_EQ(lister->found, 2u);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"list.OnEnable", "a.Awake", "a.OnEnable"}));
+    EXPECT_FALSE(hidden->activeInHierarchy());
+}
+
 TEST_F(Lifecycle, DisabledBehaviourIsAwakeButNotEnabledNorUpdated) {
     auto* g = GameObject::Create("g");
     Probe* p;

@@ -113,6 +113,40 @@ TEST_F(MotionTest, AnimatorStatesParametersEnterCallbacksAndVisibility) {
     EXPECT_FLOAT_EQ(a->StateTime(), t) << "switched off, it stands still";
 }
 
+// Events raise once each at their time, a state entered from a handler starts its own
+// events from its start, and a move with a scale holds its end.
+TEST_F(MotionTest, AnimatorEventsAtSetTimesAndMoves) {
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->defaultState = "Land";
+    AnimatorState land{.name = "Land"};
+    land.events = {{0.1f, "Shake"}, {0.3f, "Ready"}};
+    AnimatorState fall{.name = "Fall"};
+    fall.moveBy = {0, 10, 0};
+    fall.scaleTo = 0;
+    fall.moveSeconds = 0.5f;
+    fall.events = {{0.f, "Start"}};
+    ctrl->states = {land, fall};
+    ctrl->transitions = {{.to = "Fall", .trigger = "Go"}};
+    GameObject* go = GameObject::Create("Pile");
+    go->transform()->set_localPosition({1, 2, 3});
+    auto* a = go->AddComponent<Animator>();
+    std::vector<std::string> raised;
+    a->OnEvent.Subscribe(a, [&](const std::string& e) {
+        raised.push_back(e);
+        if (e == "Ready") a->SetTrigger("Go");
+    });
+    a->SetController(ctrl);
+    Frames(6);  // 0.2 s
+    EXPECT_EQ(raised, (std::vector<std::string>{"Shake"}));
+    Frames(6);
+    EXPECT_EQ(raised, (std::vector<std::string>{"Shake", "Ready", "Start"}));
+    EXPECT_EQ(a->CurrentState(), "Fall");
+    Frames(30);
+    EXPECT_EQ(raised.size(), 3u) << "each event once";
+    EXPECT_NEAR(go->transform()->localPosition().y, 12.f, 1e-4f);
+    EXPECT_NEAR(go->transform()->localScale().x, 0.f, 1e-4f);
+}
+
 TEST_F(MotionTest, LevelOfDetailByShareOfTheView) {
     GameObject* camObj = GameObject::Create("Main Camera");
     camObj->set_tag("MainCamera");

@@ -8,6 +8,7 @@
 #include "game/Config/Model/CMABTValue.h"
 #include "game/Config/Model/CMReward.h"
 #include "game/Config/Model/CMWheelReward.h"
+#include "game/foundation/Links.h"
 #include "tests/game/Config/LiveOpsFixture.h"
 
 using engine::LogCapture;
@@ -304,4 +305,25 @@ TEST_F(ConfigModelManagerTest, QueriesAndFieldTextForms) {
     EXPECT_EQ(Cfg::ConfigUtils::FieldToStringValue(Value(3), false, true), "");
     EXPECT_EQ(Cfg::ConfigUtils::FieldToStringValue(Value(), false, false), "");
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+// The skin carousel's view of the shipped model: its skin milestone names the skin by
+// index and carries the milestone's text; before a load there is no table.
+TEST_F(ConfigModelManagerTest, TheRewardLinkListsTheShippedModelsSkinMilestone) {
+    Cfg::LiveOps::Link();
+    EXPECT_FALSE(Links::RewardTable().HasTable());
+    auto text = engine::Files::ReadText(std::string(VORL_SOURCE_DIR) +
+                                        "/content/StreamingAssets/Data/ConfigModel/config_model_1.json");
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(Cfg::ConfigModelManager::ProcessConfigModelData(*text));
+    ASSERT_TRUE(Links::RewardTable().HasTable());
+    int skins = 0;
+    for (const Links::ModelReward& r : Links::RewardTable().Rewards()) {
+        if (r.type != "skin") continue;
+        ++skins;
+        EXPECT_EQ(r.id, "treasure_skin");
+        EXPECT_EQ(r.rewardId, "14");
+        EXPECT_FALSE(r.label.empty());
+    }
+    EXPECT_EQ(skins, 1);
 }

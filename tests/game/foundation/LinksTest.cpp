@@ -29,8 +29,9 @@ TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
     EXPECT_FALSE(Links::ConfigInt("bonus_reward_multiplier").has_value());
     EXPECT_FALSE(Links::ConfigFloat("cork_cannon_interval").has_value());
     int wheelEnds = 0;
-    Links::ShowWheel(3, [&] { ++wheelEnds; });
-    EXPECT_EQ(wheelEnds, 1) << "no wheel: nothing to spin, its end comes at once";
+    EXPECT_FALSE(Links::ShowWheel(3, [&] { ++wheelEnds; })) << "no wheel: it tells its caller it did not open";
+    EXPECT_EQ(wheelEnds, 0);
+    EXPECT_TRUE(Links::Wheel->IsResultCacheEmpty());
     EXPECT_FALSE(Links::NewsfeedConfigManager->Enabled());
     EXPECT_FALSE(Links::NewsfeedManager->Initialised());
     EXPECT_EQ(Links::NewsfeedManager->NewsCount(), 0);

@@ -86,9 +86,11 @@ void GameManager::ProcessEventGameEnd() {
     KitCalls::CustomEvent("event_game_end", KitCalls::Properties{{"spins", Spins}});
     if (Spins > 0) {
         Ref<GameManager> self(this);
-        Links::ShowWheel(Spins, [self] {
+        const bool opened = Links::ShowWheel(Spins, [self] {
             if (self) self->OnWheelEnd();
         });
+        // A wheel that cannot open keeps nothing back: the game-over screen leads home.
+        if (!opened) Log::Warning("[GameManager.ProcessEventGameEnd] the prize wheel did not open; no spins are played");
     }
     Spins = 0;
     EventObjectsEaten = 0;

@@ -27,8 +27,8 @@ namespace vorl::defaultgame {
 namespace {
 
 
-// The prize wheel's unpaid results also earn the doubled reward once the wheel exists.
-bool WheelResultPending() { return false; }
+// The prize wheel's unpaid results also earn the doubled reward.
+bool WheelResultPending() { return !Links::Wheel->IsResultCacheEmpty(); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "game/foundation/Tuning.h"
 #include "game/match/modes/defaultgame/UIManager.h"
 
+#include <memory>
+
 #include "engine/core/Random.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +25,8 @@
 #include "game/match/UITimer.h"
 #include "game/match/UITutorial.h"
 #include "game/home/Skin.h"
+#include "game/home/Wheel.h"
+#include "game/home/WheelUtils.h"
 #include "game/match/Vorl.h"
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/modes/defaultgame/TimedMatchRules.h"
@@ -42,10 +46,31 @@ void UIManager::Awake() {
         if (!self) return;
         if (UIDeath* d = self->DeathComponent()) show ? d->Show() : d->Hide();
     });
+    // The event match's end opens this screen's wheel; its end handler runs once per showing.
+    Links::ShowWheel.Set([self](int spins, std::function<void()> onEnd) {
+        if (!self) return false;
+        Quobix::Wheel::Wheel* wheel = self->ShowWheel(spins);
+        if (!wheel) return false;
+        auto token = std::make_shared<EventToken>(0);
+        *token = wheel->OnEnd.Subscribe(wheel, [token, onEnd](Quobix::Wheel::Wheel* w) {
+            w->OnEnd.Unsubscribe(*token);
+            if (onEnd) onEnd();
+        });
+        return true;
+    });
+}
+
+Quobix::Wheel::Wheel* UIManager::ShowWheel(int spins) {
+    Quobix::Wheel::Wheel* wheel = references.wheel.get();
+    if (!Quobix::Wheel::WheelUtils::ShowWheel(wheel, spins, true, "eventMatch")) return nullptr;
+    return wheel;
 }
 
 void UIManager::OnDestroy() {
-    if (Instance.get() == this) Links::ShowDeathPanel.Reset();
+    if (Instance.get() == this) {
+        Links::ShowDeathPanel.Reset();
+        Links::ShowWheel.Reset();
+    }
     BaseInstance.Clear(this);
     Instance.Clear(this);
 }

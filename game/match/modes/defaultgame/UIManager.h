@@ -1,7 +1,8 @@
 #pragma once
 // The timed match's screen controller: switches the panels at match init, start and
-// end, shows the remaining-time alerts and the half-time panel, and runs the step after
-// the leaderboard (the revenge offer or the way home).
+// end, shows the remaining-time alerts and the half-time panel, shows the prize wheel
+// after an event match, and runs the step after the leaderboard (the revenge offer or
+// the way home).
 #include "game/match/BaseUIManager.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ class UIIndicatorManager;
 class UIFloatingText;
 class UIRemainingTime;
 class UILoading;
+namespace Quobix::Wheel {
+class Wheel;
+}
 
 namespace vorl::defaultgame {
 
@@ -40,6 +44,7 @@ public:
         engine::Ref<UIRemainingTime> remainingTimeAlert;
         engine::Ref<UITimer> finalRemainingTimeAlert;
         engine::Ref<engine::GameObject> eventScore;  // the chest counter of the event mode
+        engine::Ref<Quobix::Wheel::Wheel> wheel;
         engine::Ref<engine::GameObject> gameOverObject;
         engine::Ref<UIGameOverTimer> gameOver;
         engine::Ref<UILoading> loading;
@@ -63,6 +68,9 @@ public:
     void AlertRemainingTime(int second);
     void HideAlerts();
     void ShowHalfTime(int timeLeft);
+    // Opens the prize wheel with the header picture after an event match; none when it
+    // cannot open.
+    Quobix::Wheel::Wheel* ShowWheel(int spins);
     void CALLBACK_Button_AfterLeaderBoard();
     void ShowRevenge();
     void CALLBACK_Button_Revenge();

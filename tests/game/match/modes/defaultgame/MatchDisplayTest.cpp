@@ -422,3 +422,20 @@ TEST(MatchTexts, LabelCheckFindsCoveringAndCutLabels) {
     EXPECT_EQ(overlaps[0], (std::pair<size_t, size_t>{0, 1}));
     EXPECT_EQ(ScreenLabels::Cut(labels, 540, 960), std::vector<size_t>{3});
 }
+
+#include "engine/ui/UIBuilder.h"
+
+TEST_F(DisplayTest, LabelsOfACanvasSwitchedOffAreNotOnScreen) {
+    engine::Canvas* overlay = engine::UI::CreateCanvas("Overlay");
+    engine::UI::CreateText("Title", overlay->transform(), "PRIZE WHEEL");
+    auto names = [] {
+        std::vector<std::string> out;
+        for (const auto& l : ScreenLabels::Collect()) out.push_back(l.text);
+        return out;
+    };
+    const auto shown = names();
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "PRIZE WHEEL"), shown.end());
+    overlay->set_enabled(false);
+    const auto hidden = names();
+    EXPECT_EQ(std::find(hidden.begin(), hidden.end(), "PRIZE WHEEL"), hidden.end());
+}

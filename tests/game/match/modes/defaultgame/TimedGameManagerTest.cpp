@@ -439,6 +439,7 @@ TEST_F(TimedMatchTest, FifthChestEndsTheEventMatchCountingOnlyTheUsersSpinsAndRe
     Links::ShowWheel.Set([&](int spins, std::function<void()> onEnd) {
         wheelSpins = spins;
         onEnd();
+        return true;
     });
     // The match scene again, now in the event mode.
     SceneManager::LoadScene("TestTimer");
