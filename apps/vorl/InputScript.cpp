@@ -29,6 +29,11 @@ std::optional<KeyCode> KeyByName(const std::string& n) {
     if (auto it = keys.find(n); it != keys.end()) return it->second;
     if (n.size() == 1 && n[0] >= 'A' && n[0] <= 'Z')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (n[0] - 'A'));
+    // F1 to F12 (the developer windows' keys).
+    if (n.size() >= 2 && n.size() <= 3 && n[0] == 'F' && n[1] >= '1' && n[1] <= '9') {
+        const int f = n.size() == 2 ? n[1] - '0' : (n[2] >= '0' && n[2] <= '9' ? (n[1] - '0') * 10 + (n[2] - '0') : 0);
+        if (f >= 1 && f <= 12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (f - 1));
+    }
     return std::nullopt;
 }
 

@@ -21,6 +21,7 @@
 #include "game/Config/SettingsResources.h"
 #include "game/tools/DevTools.h"
 #include "kit/Kit.h"
+#include "game/home/AchievementManager.h"
 #include "game/home/HomeReport.h"
 #include "game/match/modes/ModeLauncher.h"
 #if __has_include("engine/render/Windowed.h")
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     ModeLauncher::Configure(o.mode, o.autopilot);
     ModeLauncher::SetRequestedMap(o.map);
     HomeReport::AddReportSections();
+    AchievementManager::AddReportSection();
     SceneManager::LoadScene(0);
     vorlapp::InputScript script;
     if (!o.inputPath.empty()) {

@@ -2,6 +2,7 @@
 
 #include "game/ui/QixPressable.h"
 
+#include "content/home/Achievements.h"
 #include "content/skins/SkinCatalogue.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Camera.h"
@@ -119,6 +120,7 @@ void BuildCameraRig() {
     see->references.transparentMaterial = glass;
 
     content::skins::AddSkinManager();
+    content::home::AddAchievements();
 }
 
 Transform* BuildCanvas() {

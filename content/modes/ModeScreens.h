@@ -43,7 +43,7 @@ engine::Image* Box(engine::GameObject* go, const engine::Color& color, std::shar
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos, engine::Vector2 size,
                            const std::string& text, const engine::Color& color, std::function<void()> onClick);
 
-// Camera with its grey-scale view and follow, light, see-through manager and skins.
+// Camera with its grey-scale view and follow, light, see-through manager, skins and achievements.
 void BuildCameraRig();
 // A screen-space canvas at the match's reference size.
 engine::Transform* BuildCanvas();

@@ -2,6 +2,7 @@
 // catalogue, the home manager with every home widget and popup, a lit 3D preview of the
 // player's skin, the map previews and the skin banner.
 #include "content/BuildList.h"
+#include "content/home/Achievements.h"
 #include "content/home/NewsTemplates.h"
 #include "content/scenes/ScreenBuilder.h"
 #include "content/scenes/SkinBanner.h"
@@ -257,13 +258,14 @@ HomeSkinSlot* BuildSkinCard(Transform* parent) {
     GameObject* mark = Node("Selected", go->transform(), {1, 1}, {-22, -22}, {28, 28});
     Box(mark, Color(0.3f, 0.85f, 0.4f, 1), Sprite::Circle());
     slot->selectedObject = mark;
-    GameObject* ach = Node("Achievement", go->transform(), {0.5f, 0}, {0, -50}, {SKIN_CARD_WIDTH + 60, 90});
+    // Just under the card, inside the carousel's view and above the select button.
+    GameObject* ach = Node("Achievement", go->transform(), {0.5f, 0}, {0, -4}, {SKIN_CARD_WIDTH + 60, 64});
     RectOf(ach)->set_pivot({0.5f, 1});
     Box(ach, PANEL, Sprite::RoundedRect());
-    Text* info = Label(Node("Info", ach->transform(), {0.5f, 1}, {0, -22}, {260, 36}), "", 16, Color::white());
+    Text* info = Label(Node("Info", ach->transform(), {0.5f, 1}, {0, -16}, {272, 28}), "", 14, Color::white());
     info->set_horizontalOverflow(HorizontalWrapMode::Wrap);
     slot->infoUnlockText = info;
-    GameObject* prog = Node("Progression", ach->transform(), {0.5f, 0}, {0, 25}, {220, 22});
+    GameObject* prog = Node("Progression", ach->transform(), {0.5f, 0}, {0, 16}, {220, 20});
     Box(prog, Color(0, 0, 0, 0.5f), Sprite::RoundedRect());
     Image* pf = Box(Fill("Fill", prog->transform()), ACCENT, Sprite::White());
     pf->set_type(Image::Type::Filled);
@@ -271,7 +273,7 @@ HomeSkinSlot* BuildSkinCard(Transform* parent) {
     slot->progressionObject = prog;
     slot->progressionBarImage = pf;
     slot->progressionText = Label(Fill("Text", prog->transform()), "", 16, Color::white());
-    GameObject* best = Node("Best", ach->transform(), {0.5f, 0}, {0, 25}, {220, 26});
+    GameObject* best = Node("Best", ach->transform(), {0.5f, 0}, {0, 16}, {220, 24});
     slot->bestObject = best;
     slot->bestText = Label(best, "", 20, Color::white());
     ach->SetActive(false);
@@ -415,6 +417,7 @@ void BuildHome(Scene&) {
     auto* rank = GameObject::Create("RankManager")->AddComponent<RankManager>();
     rank->references.ranks = RankManager::LoadTable(content::ContentDir() + "/data/ranks.json", ContentSprite);
     content::skins::AddSkinManager();
+    content::home::AddAchievements();
 
     auto* home = GameObject::Create("HomeManager")->AddComponent<HomeManager>();
     BuildPreview(home);

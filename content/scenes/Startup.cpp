@@ -1,6 +1,7 @@
 // The boot scene (build index 0): the tuning loader, the facades, the mode and map
 // registries and the offline gate.
 #include "content/BuildList.h"
+#include "content/home/Achievements.h"
 #include "content/scenes/OfflinePopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -51,6 +52,7 @@ void BuildBoot(engine::Scene&) {
     if (!maps->references.maps.empty()) maps->references.defaultMap = maps->references.maps.front();
 
     content::screens::AddFlightModeController();
+    content::home::AddPassiveDailyCheck();
 }
 
 content::SceneEntry boot(0, "ABTestLoader", BuildBoot);

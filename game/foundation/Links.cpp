@@ -64,10 +64,7 @@ struct NoHome : IHomeManager {
     void Play(bool) override {}
 };
 
-struct NoAchievements : IAchievementManager {
-    int GetPersistentData(const std::string&) override { return 0; }
-    void SetPersistentData(const std::string&, int) override {}
-};
+struct NoAchievements : IAchievementManager {};
 
 struct NoSkinBanner : ISkinBanner {
     void ShowUnlockNotification(const SkinParameters&) override {}

@@ -20,6 +20,8 @@ class GameObject;
 }
 class Vorl;
 struct SkinParameters;
+// The achievement counters' names (game/home/AchievementKeys.h).
+enum class AchievementKeys : int;
 
 namespace Quobix::Newsfeed {
 // What a news item's action button asks for.
@@ -170,7 +172,6 @@ public:
     virtual void Play(bool forcePirateMap) = 0;
 };
 
-// The persistent achievement counters. Absent: every counter reads 0, writes are dropped.
 // What the home shows of the achievement that unlocks a skin.
 struct SkinAchievement {
     std::string description;
@@ -181,11 +182,19 @@ struct SkinAchievement {
     int best = 0;
 };
 
+// The achievement counters: per-match ones and persistent ones (player preferences named
+// after the key). Absent: every counter reads 0, writes are dropped, no achievement.
 class IAchievementManager {
 public:
     virtual ~IAchievementManager() = default;
-    virtual int GetPersistentData(const std::string& key) = 0;
-    virtual void SetPersistentData(const std::string& key, int newData) = 0;
+    // The per-match value when the match has one, else the persistent value.
+    virtual int GetData(AchievementKeys) { return 0; }
+    virtual void SetTemporaryData(AchievementKeys, int) {}
+    virtual void IncrementTemporaryData(AchievementKeys, int) {}
+    virtual void SetPersistentData(AchievementKeys, int) {}
+    virtual void IncrementPersistentData(AchievementKeys, int) {}
+    // The per-match counters of the running match, in key order.
+    virtual std::vector<std::pair<AchievementKeys, int>> TemporaryData() { return {}; }
     // The achievement that unlocks a skin. Absent: none.
     virtual std::optional<SkinAchievement> GetAchievementForSkin(int) { return std::nullopt; }
     // Per-match counters start from nothing. Absent: nothing to reset.

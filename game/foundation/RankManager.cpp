@@ -9,6 +9,7 @@
 #include "game/foundation/ABTestLoader.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/Links.h"
+#include "game/home/AchievementKeys.h"
 
 
 std::vector<RankManager::RankParameters> RankManager::LoadTable(const std::string& path, const SpriteLoader& sprites) {
@@ -82,7 +83,7 @@ void RankManager::CalculatePlayerRank() {
     auto [rank, rest] = RankOf(PlayerData::Instance()->Xp());
     _cachedRank = rank;
     _cachedXp = rest;
-    Links::AchievementManager->SetPersistentData("Rank", rank);
+    Links::AchievementManager->SetPersistentData(AchievementKeys::Rank, rank);
 }
 
 void RankManager::AddXpReward(int reward) {

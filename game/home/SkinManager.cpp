@@ -7,6 +7,7 @@
 #include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/Tuning.h"
+#include "game/home/AchievementKeys.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ void SkinManager::RegisterSkinUse(int index) {
     int used = 0;
     for (const auto& s : Skins)
         if (s && !s->isDefaultSkin && data->HasUsedSkin(s->skinIndex)) ++used;
-    Links::AchievementManager->SetPersistentData(SKIN_USED_COUNTER, used);
+    Links::AchievementManager->SetPersistentData(AchievementKeys::SkinUsed, used);
 }
 
 void SkinManager::LockAllSkins() {

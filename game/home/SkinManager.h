@@ -17,7 +17,6 @@ public:
     using EventName = SkinParameters::EventName;
     static constexpr const char* CURRENT_UNLOCKED_INDEX_KEY = "Curent_Skin_Index_Unlocked";
     static constexpr double PRICE_OUTSIDE_LIST = 100;
-    static constexpr const char* SKIN_USED_COUNTER = "SkinUsed";
 
     // The catalogue that was created last, while its scene stands.
     static inline engine::Singleton<SkinManager> Instance;

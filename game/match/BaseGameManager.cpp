@@ -18,6 +18,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "game/foundation/RankManager.h"
+#include "game/home/AchievementKeys.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/GameModeManager.h"
@@ -31,8 +32,6 @@ constexpr const char* PILE_UP_SCENE = "JunkyardScene";
 constexpr int HOME_SCENE = 1;
 constexpr int EVENT_MODE_INDEX = 3;
 
-int GetCounter(const std::string& name) { return Links::AchievementManager->GetPersistentData(name); }
-void SetCounter(const std::string& name, int v) { Links::AchievementManager->SetPersistentData(name, v); }
 
 }  // namespace
 
@@ -172,12 +171,12 @@ void BaseGameManager::CheckAnimalsAchievement(const std::string& animalId, const
         Links::SkinBanner->ShowAnimalNotification(animalName, ratio);
     }
     data->AddCapturedAnimal(animalId);
-    SetCounter("Zoo", data->GetCapturedAnimalsCount());
+    Links::AchievementManager->SetPersistentData(AchievementKeys::Zoo, data->GetCapturedAnimalsCount());
 }
 
 void BaseGameManager::CheckEndGameAchievements() {
     if (Tuning::Get<CurrencyConfig>().UseCurrency) return;
-    SetCounter("Games", GetCounter("Games") + 1);
+    Links::AchievementManager->IncrementPersistentData(AchievementKeys::Games, 1);
     PlayerData* data = PlayerData::Instance();
     if (engine::PlayerPrefs::HasKey("j")) {
         const std::time_t now = std::time(nullptr);
@@ -190,8 +189,8 @@ void BaseGameManager::CheckEndGameAchievements() {
         auto sameDate = [](const std::tm& a, const std::tm& b) {
             return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
         };
-        if (sameDate(nextTm, nowTm)) SetCounter("DaysPlayed", GetCounter("DaysPlayed") + 1);
-        else if (!sameDate(lastTm, nowTm)) SetCounter("DaysPlayed", 0);
+        if (sameDate(nextTm, nowTm)) Links::AchievementManager->IncrementPersistentData(AchievementKeys::DaysPlayed, 1);
+        else if (!sameDate(lastTm, nowTm)) Links::AchievementManager->SetPersistentData(AchievementKeys::DaysPlayed, 0);
     }
     data->SetLastTimeAsNow();
     Links::RegisterUserSkinUse();

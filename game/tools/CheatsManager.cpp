@@ -1,7 +1,6 @@
 #include "game/tools/CheatsManager.h"
 
 #include "engine/core/Time.h"
-#include "game/foundation/Links.h"
 #include "game/match/Vorl.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/modes/defaultgame/GameManager.h"
@@ -58,9 +57,9 @@ void CheatsManager::FinishGame() {
 }
 
 void CheatsManager::StartBlackVorl() {
-    auto* m = Match();
-    if (!m || dynamic_cast<vorl::defaultgame::GameManager*>(m) == nullptr) return;
-    Links::CheatStartBlackvorl();
+    auto* timed = dynamic_cast<vorl::defaultgame::GameManager*>(Match());
+    if (!timed) return;
+    timed->CheatStartBlackvorl();
     Note("StartBlackVorl");
 }
 

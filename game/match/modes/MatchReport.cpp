@@ -1,8 +1,10 @@
 #include "game/match/modes/MatchReport.h"
 
 #include "engine/core/RunReport.h"
+#include "game/foundation/Links.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
+#include "game/home/AchievementKeys.h"
 #include "game/match/modes/ScreenLabels.h"
 
 namespace {
@@ -12,7 +14,11 @@ std::vector<MatchReport::Match>& Store() {
 }
 }  // namespace
 
-void MatchReport::Record(Match match) { Store().push_back(std::move(match)); }
+void MatchReport::Record(Match match) {
+    for (const auto& [key, value] : Links::AchievementManager->TemporaryData())
+        match.counters[std::string(AchievementKeyNames::Name(key))] = value;
+    Store().push_back(std::move(match));
+}
 const std::vector<MatchReport::Match>& MatchReport::Matches() { return Store(); }
 void MatchReport::Clear() { Store().clear(); }
 
@@ -58,6 +64,7 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         if (m.powerModes) j["powerModes"] = *m.powerModes;
         if (m.chests) j["chests"] = *m.chests;
         if (m.movers) j["movers"] = *m.movers;
+        j["counters"] = m.counters;
         out.push_back(std::move(j));
     }
     return out;

@@ -46,8 +46,11 @@ public:
         std::optional<nlohmann::ordered_json> chests;
         // Timed match: the moving city objects ({prespawned, spawned, swallowed}).
         std::optional<nlohmann::ordered_json> movers;
+        // The match's achievement counters at its end ({"Score": 1234, ...}); taken by Record.
+        nlohmann::ordered_json counters = nlohmann::ordered_json::object();
     };
 
+    // Keeps the match with the per-match achievement counters as they stand.
     static void Record(Match match);
     static const std::vector<Match>& Matches();
     static void Clear();

@@ -83,6 +83,8 @@ TEST_F(InputScriptTest, EveryFieldsTypeIsCheckedWhenTheScriptIsRead) {
         {"{\"events\": [{\"at\": 1, \"pointer\": \"sideways\"}]}", "field \"pointer\""},
         {"{\"events\": [{\"at\": 1, \"key\": \"Space\", \"down\": 1}]}", "field \"down\": expected true or false"},
         {"{\"events\": [{\"at\": 1, \"key\": \"F13\"}]}", "unknown key"},
+        {"{\"events\": [{\"at\": 1, \"key\": \"F0\"}]}", "unknown key"},
+        {"{\"events\": [{\"at\": 1, \"key\": \"F1x\"}]}", "unknown key"},
         {"{\"events\": [{\"at\": -1, \"tap\": \"A\"}]}", "field \"at\""},
         {"{\"events\": [{\"at\": 1, \"jump\": true}]}", "no known kind"},
     };
@@ -138,6 +140,16 @@ TEST_F(InputScriptTest, ADragPressesMovesAndReleases) {
     // The view follows from where the drag began (past the drag threshold, one step in).
     EXPECT_LT(content->anchoredPosition().x, -100);
     EXPECT_GE(content->anchoredPosition().x, -120);
+}
+
+// The developer windows open on function keys.
+TEST_F(InputScriptTest, FunctionKeysReachTheGame) {
+    vorlapp::InputScript s;
+    ASSERT_TRUE(s.Parse(R"({"events": [{"at": 0.1, "key": "F1"}, {"at": 0.1, "key": "F4"}, {"at": 0.1, "key": "F12"}]})"));
+    s.Pump(0.2);
+    engine::FrameLoop::RunFrame(1.0 / 30);
+    for (auto k : {engine::KeyCode::F1, engine::KeyCode::F4, engine::KeyCode::F12}) EXPECT_TRUE(engine::Input::GetKey(k));
+    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::F2));
 }
 
 // A developer action is named by a string, checked when the script is read, and run by name.

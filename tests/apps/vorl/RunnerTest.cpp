@@ -81,6 +81,34 @@ TEST_F(Runner, HomeLoopPlaysCashesInAndStartsASecondMatch) {
     EXPECT_EQ(j["records"]["FlightModeConfig"], "kit");
 }
 
+// Achievements through a real match: the home counts nothing, an autopilot timed match
+// from the home adds one game and leaves its per-match counters in the report.
+TEST_F(Runner, AnAutopilotMatchFromTheHomeCountsAGameAndItsCounters) {
+    auto before = RunJson("--headless --seconds 4 --report - --data-dir " + dataDir);
+    ASSERT_TRUE(before.is_object());
+    ASSERT_TRUE(before["achievements"]["counters"].contains("Games"));
+    const int games = before["achievements"]["counters"]["Games"].get<int>();
+    EXPECT_TRUE(before["achievements"]["validated"].empty());
+
+    auto j = RunJson("--headless --autopilot --seed 5 --seconds 200 --report - --input " +
+                     ContentFile("demo/HomeLoop.json") + " --data-dir " + dataDir);
+    ASSERT_TRUE(j.is_object());
+    EXPECT_EQ(j["achievements"]["counters"]["Games"].get<int>(), games + 1);
+    ASSERT_GE(j["matches"].size(), 1u);
+    const auto& match = j["matches"][0];
+    int userPoints = -1;
+    for (const auto& p : match["players"])
+        if (!p["bot"].get<bool>()) userPoints = p["points"].get<int>();
+    ASSERT_GT(userPoints, 0);
+    const auto& counters = match["counters"];
+    EXPECT_EQ(counters["Score"].get<int>(), userPoints);
+    const int any = counters["EatAnything"].get<int>();
+    EXPECT_GT(any, 0);
+    EXPECT_GE(any, counters.value("EatPeople", 0) + counters.value("EatCar", 0) + counters.value("EatBuilding", 0));
+    EXPECT_EQ(counters.contains("FirstPlace"), match["userPlace"].get<int>() == 0);
+    for (const char* stored : {"Games", "DaysPlayed", "Rank", "Zoo"}) EXPECT_FALSE(counters.contains(stored)) << stored;
+}
+
 // A typed name and vibration off, through taps on the named buttons; the mode picker
 // opens and closes on the way.
 TEST_F(Runner, HomeWidgetsSaveNameAndVibration) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "game/foundation/Links.h"
+#include "game/home/AchievementKeys.h"
 #include "game/foundation/QuobixServiceLocator.h"
 #include "tests/game/foundation/FoundationFixture.h"
 
@@ -32,9 +33,9 @@ TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
         EXPECT_EQ(std::count(unset.begin(), unset.end(), name), 1) << name;
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "");
     EXPECT_FALSE(Links::ShouldShowExtraTime());
-    EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0);
-    Links::AchievementManager->SetPersistentData("Games", 3);
-    EXPECT_EQ(Links::AchievementManager->GetPersistentData("Games"), 0) << "nothing to count";
+    EXPECT_EQ(Links::AchievementManager->GetData(AchievementKeys::Games), 0);
+    Links::AchievementManager->SetPersistentData(AchievementKeys::Games, 3);
+    EXPECT_EQ(Links::AchievementManager->GetData(AchievementKeys::Games), 0) << "nothing to count";
     EXPECT_FALSE(Links::EventManager->HasEvent("treasure"));
     EXPECT_FALSE(Links::ConfigInt("bonus_reward_multiplier").has_value());
     EXPECT_FALSE(Links::ConfigFloat("cork_cannon_interval").has_value());

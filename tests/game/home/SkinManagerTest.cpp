@@ -3,6 +3,7 @@
 #include "game/foundation/Links.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/App.h"
+#include "game/home/AchievementKeys.h"
 #include "game/home/SkinManager.h"
 
 using engine::GameObject;
@@ -25,8 +26,9 @@ struct Counters : Links::IAchievementManager {
         Links::AchievementManager.Set([this] { return this; });
     }
     ~Counters() override { Links::AchievementManager.Reset(); }
-    int GetPersistentData(const std::string&) override { return 0; }
-    void SetPersistentData(const std::string& key, int v) override { write(key, v); }
+    void SetPersistentData(AchievementKeys key, int v) override {
+        write(std::string(AchievementKeyNames::Name(key)), v);
+    }
 };
 
 // 13 starting skins (0..12, the first marked default) and four unlockable ones.

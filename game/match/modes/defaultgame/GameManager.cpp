@@ -17,6 +17,7 @@
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/RankManager.h"
 #include "game/foundation/VibrationUtils.h"
+#include "game/home/AchievementKeys.h"
 #include "game/match/CameraManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
@@ -248,7 +249,11 @@ void GameManager::OnExtraTimeAdded(int secondsLeft) {
 
 void GameManager::OnClockEnd() { GameEnd(false, -1); }
 
-void GameManager::FinishGame() { _clock.gameDuration = 5; }
+void GameManager::FinishGame() {
+    _clock.gameDuration = 5;
+    // Finishing means finishing: the time-up offer of extra time would hold the end.
+    ShouldShowExtraTime = false;
+}
 
 Routine GameManager::RankingCoroutine() {
     while (!_hasGameEnded) {
@@ -290,6 +295,7 @@ void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     if (swallower == _currentVorl.get()) {
         if (UIManager* ui = Screen())
             if (UIFloatingText* ft = ui->FloatingTextComponent()) ft->ShowText(engine::Formatter::Format("+{0}", p));
+        CountUserCapture(fo);
         if (PlayerData::Instance()->Vibrations()) VibrationUtils::Vibrate(VibrationUtils::VibrationType::Medium);
     }
     if (fob->GetComponent<MovableAnimation>()) ++_moversSwallowed;
@@ -298,6 +304,30 @@ void GameManager::ProcessCapture(FallingObjectBehaviour* fob, int vorlId) {
     if (swallower == _currentVorl.get() && fo && fo->HasObjectTag(CHASE_POWER_UP_TAG) &&
         Tuning::Get<BlackVorlConfig>().ChaseModeEnabled)
         StartCoroutine(ChaseModeCoroutine());
+}
+
+void GameManager::CountUserCapture(FallingObject* fo) {
+    Links::IAchievementManager& counters = Links::AchievementManager();
+    counters.SetTemporaryData(AchievementKeys::Score, _currentVorl ? _currentVorl->Points() : 0);
+    counters.IncrementTemporaryData(AchievementKeys::EatAnything, 1);
+    if (!fo) return;
+    switch (fo->ObjectType()) {
+        case FallingObject::FallingObjectType::People:
+            counters.IncrementTemporaryData(AchievementKeys::EatPeople, 1);
+            break;
+        case FallingObject::FallingObjectType::Vehicle:
+            counters.IncrementTemporaryData(AchievementKeys::EatCar, 1);
+            break;
+        case FallingObject::FallingObjectType::Building:
+            counters.IncrementTemporaryData(AchievementKeys::EatBuilding, 1);
+            break;
+        case FallingObject::FallingObjectType::Animal:
+            if (fo->ObjectTags().size() >= 2) CheckAnimalsAchievement(fo->ObjectTags()[0], fo->ObjectTags()[1]);
+            break;
+        default:
+            break;
+    }
+    if (fo->HasObjectTag(COP_TAG)) counters.IncrementTemporaryData(AchievementKeys::EatCop, 1);
 }
 
 void GameManager::ProcessKill(int killerVorlId, int victimVorlId) {
@@ -321,6 +351,10 @@ void GameManager::ProcessKill(int killerVorlId, int victimVorlId) {
         if (ui)
             if (UIFloatingText* ft = ui->FloatingTextComponent())
                 ft->ShowKill(MainColorOf(victim), _consecutiveKillCount, pts);
+        Links::IAchievementManager& counters = Links::AchievementManager();
+        if (_killCount > SERIAL_KILLER_KILLS) counters.SetTemporaryData(AchievementKeys::SerialKiller, 1);
+        counters.SetTemporaryData(AchievementKeys::Kills, _killCount);
+        counters.SetTemporaryData(AchievementKeys::Score, killer->Points());
     }
     if (victim == _currentVorl.get()) {
         ++_deathCount;
@@ -337,7 +371,7 @@ void GameManager::OnVorlLevelUp(int level) {
     UIFloatingText* ft = Screen() ? Screen()->FloatingTextComponent() : nullptr;
     if (level >= Vorl::VORL_LEVEL_MAX) {
         if (ft) ft->ShowLevelUp(MainColorOf(user), true);
-        Links::AchievementManager->SetPersistentData("MaxSize", Links::AchievementManager->GetPersistentData("MaxSize") + 1);
+        Links::AchievementManager->IncrementPersistentData(AchievementKeys::MaxSize, 1);
     } else {
         if (!user->WillLevelDown && ft) ft->ShowLevelUp(MainColorOf(user), false);
         user->WillLevelDown = false;
@@ -364,6 +398,7 @@ void GameManager::GameEnd(bool eaten, int position) {
     _reward = GetStarRewardByRank(place);
     if (RankManager* r = RankManager::Instance()) r->AddXpReward(_reward);
     if (ui) ui->OnGameEnd(eaten, place);
+    if (place == 0) Links::AchievementManager->SetTemporaryData(AchievementKeys::FirstPlace, 1);
     PlayerData* data = PlayerData::Instance();
     const int points = _currentVorl ? _currentVorl->Points() : 0;
     if (static_cast<float>(points) > data->GetBestScore(gameModeId)) {

@@ -52,6 +52,8 @@ public:
     void GameEnd(bool eaten, int position) override;
     void ProcessCapture(FallingObjectBehaviour* fob, int vorlId) override;
     void ProcessKill(int killerVorlId, int victimVorlId) override;
+    // The achievement counters of one of the user's swallows.
+    void CountUserCapture(FallingObject* fo);
     void FinishGame() override;
 
     bool IsHalfTime() const { return GameIsPaused && gameDuration() > 0; }
@@ -74,6 +76,9 @@ public:
     // Power modes (frenzy from kills, chase from the power-up) and the event match.
     static constexpr const char* CHASE_POWER_UP_TAG = "BlackVorlPowerUp";
     static constexpr const char* EVENT_ITEM_TAG = "event_item";
+    static constexpr const char* COP_TAG = "PEOPLE_COP";
+    // More kills than this in one match make a serial killer.
+    static constexpr int SERIAL_KILLER_KILLS = 6;
     static constexpr int EVENT_CHESTS_TO_END = 5;
     // The opponents' level during a chase: half the user's, halves to even, within 1..20.
     static int WeakOpponentLevel(int userLevel);

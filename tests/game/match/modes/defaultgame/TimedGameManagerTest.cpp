@@ -28,9 +28,11 @@
 #include "game/match/Vorl.h"
 #include "game/match/VorlController.h"
 #include "game/match/modes/defaultgame/GameManager.h"
+#include "game/tools/CheatsManager.h"
 #include "game/match/modes/MatchReport.h"
 #include "game/foundation/Links.h"
 #include "game/foundation/Tuning.h"
+#include "game/home/AchievementManager.h"
 
 using namespace engine;
 using vorl::defaultgame::GameManager;
@@ -189,6 +191,57 @@ TEST_F(TimedMatchTest, CapturesAndKillsScore) {
     gm->ProcessKill(2, 0);
     EXPECT_TRUE(user->IsDead());
     EXPECT_EQ(gm->DeathCount(), 1);
+}
+
+// The user's swallows, kills and first place feed the match's achievement counters; the
+// end counts a game; the report keeps the counters of the match.
+TEST_F(TimedMatchTest, TheUsersSwallowsKillsAndPlaceFeedTheMatchCounters) {
+    using K = AchievementKeys;
+    using Type = FallingObject::FallingObjectType;
+    auto* counters = GameObject::Create("AchievementManager")->AddComponent<AchievementManager>();
+    PlayerPrefs::SetInt("Score", 9);
+    StartMatch();
+    Vorl* user = gm->CurrentVorl();
+    EXPECT_EQ(counters->GetData(K::Score), 9) << "before any capture: the stored value";
+    struct Swallow {
+        Type type;
+        const char* tag;
+        int swallower;
+    };
+    const Swallow swallows[] = {
+        {Type::People, "", 0}, {Type::People, "PEOPLE_COP", 0}, {Type::Vehicle, "", 0}, {Type::Building, "", 0},
+        {Type::InanimateObject, "", 0}, {Type::People, "", 2},  // a bot's swallow counts nothing
+    };
+    for (const Swallow& w : swallows) {
+        FallingObjectBehaviour* fob = MakeObject(2);
+        fob->GetFallingObject()->SetObjectType(w.type);
+        if (*w.tag) fob->GetFallingObject()->SetObjectTags({w.tag});
+        gm->ProcessCapture(fob, w.swallower);
+        EXPECT_EQ(counters->GetData(K::Score), user->Points());
+    }
+    EXPECT_EQ(counters->GetData(K::EatAnything), 5);
+    EXPECT_EQ(counters->GetData(K::EatPeople), 2);
+    EXPECT_EQ(counters->GetData(K::EatCop), 1);
+    EXPECT_EQ(counters->GetData(K::EatCar), 1);
+    EXPECT_EQ(counters->GetData(K::EatBuilding), 1);
+
+    for (int kill = 1; kill <= 7; ++kill) {
+        gm->ProcessKill(0, 1 + kill % 6);
+        EXPECT_EQ(counters->GetData(K::Kills), kill);
+        EXPECT_EQ(counters->GetData(K::SerialKiller), kill > 6 ? 1 : 0) << kill;
+        EXPECT_EQ(counters->GetData(K::Score), user->Points());
+    }
+    gm->FinishGame();
+    Seconds(6);
+    ASSERT_TRUE(gm->HasGameEnded());
+    EXPECT_EQ(counters->GetData(K::FirstPlace), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("Games", 0), 1);
+    ASSERT_EQ(MatchReport::Matches().size(), 1u);
+    const auto& reported = MatchReport::Matches()[0].counters;
+    EXPECT_EQ(reported["Score"], user->Points());
+    EXPECT_EQ(reported["FirstPlace"], 1);
+    EXPECT_EQ(reported["Kills"], 7);
+    EXPECT_FALSE(reported.contains("Games")) << "stored counters are not the match's";
 }
 
 TEST_F(TimedMatchTest, RankingMovesTheCrownToTheLeaderEveryFifthOfASecond) {
@@ -448,4 +501,14 @@ TEST_F(TimedMatchTest, AnEventMatchWithoutAModeBeforeItGoesBackToTheDefaultMode)
     StartMatch();
     gm->GameEnd(false, -1);
     EXPECT_EQ(modes->CurrentMode(), modes->references.defaultMode) << "never no mode at all";
+}
+
+// The cheat panel's power-mode button reaches the timed match's own manager.
+TEST_F(TimedMatchTest, TheStartBlackVorlCheatStartsThePowerModeAtOnce) {
+    Tuning::Current().blackVorlConfig.ChaseModeEnabled = true;
+    StartMatch();
+    auto* cheats = GameObject::Create("Cheats")->AddComponent<Quobix::Tools::CheatsManager>();
+    cheats->StartBlackVorl();
+    Seconds(0.1);
+    EXPECT_EQ(gm->CurrentVorl()->VorlMode(), Vorl::VorlModeEnum::ChaseMode);
 }
