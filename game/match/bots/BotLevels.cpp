@@ -159,16 +159,18 @@ void BotTimerExtreme::Update() {
     }
     if (BotSteering::TimerRunOut(agressiveTimer, Now())) targetVorl = FindClosestVorl();
     if (Vorl* found = targetVorl.get()) {
-        if (!m || found != m->CurrentVorl()) {
-            engine::Transform* c = FindClosestTarget();
-            if (c && SqrDistanceTo(c->position()) < SqrDistanceTo(found->CurrentPosition())) {
-                target = c;
-                targetObject = _lastFound;
-                targetVorl = nullptr;
-            }
+        // A closer object beats any hunt, the user's too: chasing a vorl across the city
+        // starved the extreme bots, which then ended smaller than the hard ones.
+        engine::Transform* c = FindClosestTarget();
+        if (c && SqrDistanceTo(c->position()) < SqrDistanceTo(found->CurrentPosition())) {
+            target = c;
+            targetObject = _lastFound;
+            targetVorl = nullptr;
         }
         changeTargetTimer = Now() + HUNT_HOLD.Draw();
         return;
     }
-    TakeNearOrFar(isOverAgressive, 0.7f, NEAR_HOLD, FAR_HOLD);
+    // Always a near object: the far picks (three in ten) cost the extreme bots more than
+    // the hunts gained them.
+    TakeTarget(FindClosestTarget(), NEAR_HOLD);
 }
