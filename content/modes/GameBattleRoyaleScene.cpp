@@ -55,7 +55,9 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
 
     ui->references.floatingText = BuildFloatingText(r);
     ui->references.tutorial = BuildTutorial(r);
-    ui->references.indicators = BuildIndicators(r);
+    // Names keep off the counters and the ranking.
+    ui->references.indicators =
+        BuildIndicators(r, {ui->references.playerCounter->gameObject(), ui->references.killCounter->gameObject(), rankingObj});
     ui->Joystick = BuildJoystick(r);
 }
 

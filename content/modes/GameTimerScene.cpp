@@ -54,20 +54,6 @@ constexpr int LEADERBOARD_ROWS = 7;
 // The match screens' building blocks, shared with the other modes' scenes.
 using namespace content::modes;
 
-GameObject* IndicatorBuild(Transform* parent) {
-    GameObject* go = Node("Indicator", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
-    auto* ind = go->AddComponent<UIIndicator>();
-    ind->rectTransform = go->GetComponent<RectTransform>();
-    GameObject* arrow = Node("Arrow", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 18}, {28, 28});
-    ind->arrowImage = Box(arrow, Color::white(), Sprite::Arrow());
-    ind->nameText = Label(Node("Name", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -12}, {120, 24}), "", 16,
-                          Color::white());
-    ind->weakOpponentGradient.SetKeys({{Color(0.3f, 0.6f, 1.f), 0.f}, {Color::white(), 0.5f}, {Color(0.3f, 0.6f, 1.f), 1.f}},
-                                      {{1.f, 0.f}, {1.f, 1.f}});
-    go->SetActive(false);
-    return go;
-}
-
 void BuildGameRoot(UIManager* ui, Transform* canvas) {
     GameObject* root = Fill("GameRoot", canvas);
     ui->gameRoot = root;
@@ -98,12 +84,7 @@ void BuildGameRoot(UIManager* ui, Transform* canvas) {
     ui->references.finalRemainingTimeAlert = finalTimer;
     ui->references.tutorial = BuildTutorial(r);
 
-    GameObject* indicatorsObj = Fill("Indicators", r);
-    auto* indicators = indicatorsObj->AddComponent<UIIndicatorManager>();
-    indicators->indicatorTemplate = Prefab{"Indicator", [](Transform* parent) { return IndicatorBuild(parent); }};
-    for (GameObject* clear : {timerObj, kills, rankingObj})
-        indicators->keepClear.emplace_back(clear->GetComponent<RectTransform>());
-    ui->references.indicators = indicators;
+    ui->references.indicators = BuildIndicators(r, {timerObj, kills, rankingObj});
 
     GameObject* frenzy = Node("FrenzyPanel", r, {0, 1}, {0, 1}, {20, -70}, {200, 60}, {0, 1});
     auto* panel = frenzy->AddComponent<UIFrenzyPanel>();

@@ -208,7 +208,7 @@ UIRealTimeRankingElement* RankingLine(const std::string& name, Transform* parent
     return e;
 }
 
-UIIndicatorManager* BuildIndicators(Transform* parent) {
+UIIndicatorManager* BuildIndicators(Transform* parent, std::initializer_list<GameObject*> keepClear) {
     auto* indicators = Fill("Indicators", parent)->AddComponent<UIIndicatorManager>();
     indicators->indicatorTemplate = Prefab{"Indicator", [](Transform* p) {
         GameObject* go = Node("Indicator", p, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});
@@ -223,6 +223,8 @@ UIIndicatorManager* BuildIndicators(Transform* parent) {
         go->SetActive(false);
         return go;
     }};
+    for (GameObject* clear : keepClear)
+        if (clear) indicators->keepClear.emplace_back(clear->GetComponent<RectTransform>());
     return indicators;
 }
 

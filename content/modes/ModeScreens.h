@@ -2,6 +2,8 @@
 // Scene parts the mode scenes share: interface nodes, the camera rig, the loading screen,
 // the countdown, the floating texts, the joystick, the half-time and extra-time panels
 // and the black screen.
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -50,7 +52,8 @@ engine::Transform* BuildCanvas();
 UILoading* BuildLoading(engine::Transform* canvas);
 UICountdown* BuildCountdown(engine::Transform* canvas);
 UIFloatingText* BuildFloatingText(engine::Transform* parent);
-UIIndicatorManager* BuildIndicators(engine::Transform* parent);
+// The off-screen indicators; their names keep off the widgets in `keepClear`.
+UIIndicatorManager* BuildIndicators(engine::Transform* parent, std::initializer_list<engine::GameObject*> keepClear = {});
 UIRealTimeRankingElement* RankingLine(const std::string& name, engine::Transform* parent, float y);
 // The joystick under everything else of the in-match interface.
 engine::GameObject* BuildJoystick(engine::Transform* parent);

@@ -118,7 +118,11 @@ void PlayerData::LoadData() {
         }
     } else if (GameModeManager* modes = GameModeManager::Instance()) {
         for (auto& mode : modes->references.gameModes)
-            if (mode && mode->hasBestScore) SetBestScore(mode->id, static_cast<float>(_bestScoreTimer));
+            if (mode && mode->hasBestScore) {
+                // An older speed-run best is the speed run's own (a percent, not the timed points).
+                const bool olderSpeedRun = mode->id == SPEED_RUN_MODE && _bestScoreSpeedRun > 0.f;
+                SetBestScore(mode->id, olderSpeedRun ? _bestScoreSpeedRun : static_cast<float>(_bestScoreTimer));
+            }
     } else {
         engine::Log::Warning("[PlayerData.LoadData] no mode registry; best scores start empty");
     }
@@ -178,7 +182,11 @@ bool PlayerData::HasUsedSkin(int index) const {
     return PlayerPrefs::HasKey(SkinUseKey(index));
 }
 
-void PlayerData::SetBestScore(const std::string& mode, float score) { SetBestScoreEntry("City" + mode, score); }
+void PlayerData::SetBestScore(const std::string& mode, float score) {
+    SetBestScoreEntry("City" + mode, score);
+    // The older speed-run field follows the best that counts, so that both stored copies agree.
+    if (mode == SPEED_RUN_MODE) _bestScoreSpeedRun = score;
+}
 
 void PlayerData::SetBestScoreEntry(const std::string& key, float score) {
     for (auto& e : _bestScoreMaps)

@@ -19,6 +19,8 @@ public:
     static constexpr const char* PLAYER_PREFS_SKIN = "b";
     static constexpr const char* PLAYER_PREFS_XP = "c";
     static constexpr const char* PLAYER_PREFS_BEST_SCORE_SPEED_RUN = "d";
+    // The speed run's mode id, whose best the older field "d" also holds.
+    static constexpr const char* SPEED_RUN_MODE = "SpeedRun";
     static constexpr const char* PLAYER_PREFS_LAST_MODE = "e";
     static constexpr const char* PLAYER_PREFS_BEST_SCORE_TIMER = "f";
     static constexpr const char* PLAYER_PREFS_UNLOCKED_SKINS = "g";

@@ -87,7 +87,7 @@ void RankManager::CalculatePlayerRank() {
 }
 
 void RankManager::AddXpReward(int reward) {
-    if (Tuning::Get<GeneralConfig>().DisableRank) return;
+    // Paid with the rank display off too: the home cashes it in without showing it.
     _xpReward += reward;
     PlayerData* data = PlayerData::Instance();
     data->AddXp(reward);

@@ -27,8 +27,17 @@ void FallingObjectBehaviour::SetFallingObject(FallingObject* fo) { _fallingObjec
 FallingObject* FallingObjectBehaviour::GetFallingObject() const { return _fallingObject.get(); }
 
 void FallingObjectBehaviour::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag(BOTTOM_TAG)) return;
-    if (Vorl* vorl = other->gameObject()->GetComponentInParent<Vorl>()) OnShaftBottom(vorl->PlayerId());
+    if (!other) return;
+    engine::GameObject* g = other->gameObject();
+    const bool bottom = g->CompareTag(BOTTOM_TAG);
+    // Under the bottom without having touched it (a step that jumped it, a shaft grown
+    // around the object): it has passed it all the same.
+    const bool below = g->CompareTag(DESTROY_TAG);
+    if (!bottom && !below) return;
+    Vorl* vorl = g->GetComponentInParent<Vorl>();
+    if (!vorl) return;
+    if (below) _underBottomOf = vorl->PlayerId();
+    if (bottom || _fallingInto == vorl->PlayerId()) OnShaftBottom(vorl->PlayerId());
 }
 
 void FallingObjectBehaviour::OnShaftBottom(int vorlId) {
@@ -43,7 +52,14 @@ void FallingObjectBehaviour::OnShaftBottom(int vorlId) {
 
 void FallingObjectBehaviour::OnTriggerExit(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag(DESTROY_TAG)) return;
+    _underBottomOf = -1;
     DisableObject();
+}
+
+void FallingObjectBehaviour::MarkFallingInto(int vorlId) {
+    _fallingInto = vorlId;
+    // Taken by a shaft whose bottom it already lies under (swept up below the ground).
+    if (vorlId != -1 && vorlId == _underBottomOf) OnShaftBottom(vorlId);
 }
 
 bool FallingObjectBehaviour::IsValidTarget(int level) const {
@@ -88,6 +104,7 @@ void DeactivableFallingObject::OnEnable() {
     _isDestroyed = false;
     _vorlId = -1;
     _fallingInto = -1;
+    _underBottomOf = -1;
     if (!_rigid) _rigid = GetComponent<engine::Rigidbody>();
     if (engine::Rigidbody* rb = _rigid.get()) {
         rb->set_velocity(engine::Vec3::zero);
@@ -117,6 +134,7 @@ void RespawnableFallingObject::DestroyObject() {
 void RespawnableFallingObject::Respawn() {
     _isDestroyed = false;
     _fallingInto = -1;
+    _underBottomOf = -1;
     // Local on purpose: the saved pose was taken on the unrotated map root.
     transform()->set_localPosition(_savedPosition);
     transform()->set_localRotation(_savedRotation);

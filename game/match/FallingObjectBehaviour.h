@@ -36,7 +36,7 @@ public:
     bool IsDestroyed() const { return _isDestroyed; }
     int VorlId() const { return _vorlId; }
     // The swallow trigger of this vorl has let the object fall into its shaft.
-    void MarkFallingInto(int vorlId) { _fallingInto = vorlId; }
+    void MarkFallingInto(int vorlId);
     int FallingInto() const { return _fallingInto; }
     bool IsValidTarget(int level) const;
     engine::Transform* GetTargetTransform() const { return _cachedTransform.get(); }
@@ -55,6 +55,8 @@ protected:
     // The vorl whose shaft the object was let into, -1 before; credited when the object
     // leaves play without passing that shaft's bottom.
     int _fallingInto = -1;
+    // The vorl whose trigger under the shaft's bottom holds the object, -1 when none.
+    int _underBottomOf = -1;
     engine::Ref<engine::Transform> _cachedTransform;
     bool _isDestroyed = false;
 

@@ -1,5 +1,7 @@
 #include "game/match/VorlTrigger.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -59,7 +61,10 @@ void VorlTrigger::TrySwallow(engine::Collider* other) {
     fo->RaiseFallingStateChanged(true);
     go->set_layer(_layerOnEnter);
     if (vorl)
-        if (auto* fob = fo->GetComponent<FallingObjectBehaviour>()) fob->MarkFallingInto(vorl->PlayerId());
+        if (auto* fob = fo->GetComponent<FallingObjectBehaviour>()) {
+            fob->MarkFallingInto(vorl->PlayerId());
+            std::erase(_sinking, engine::Ref<FallingObjectBehaviour>(fob));
+        }
 }
 
 void VorlTrigger::OnTriggerExit(engine::Collider* other) {
@@ -72,13 +77,34 @@ void VorlTrigger::OnTriggerExit(engine::Collider* other) {
             Vorl* vorl = ParentVorl();
             // Let go below the ground, it has fallen into this shaft: it is this vorl's now,
             // not later when it reaches the floor under the map. Above it, it was not swallowed.
-            if (fo->transform()->position().y < -RELEASED_BELOW_GROUND && vorl && fob->FallingInto() == vorl->PlayerId())
+            const float y = fo->transform()->position().y;
+            const bool ours = vorl && fob->FallingInto() == vorl->PlayerId();
+            if (y < -RELEASED_BELOW_GROUND && ours)
                 fob->OnShaftBottom(vorl->PlayerId());
-            else if (fo->transform()->position().y >= 0.f)
+            else if (y >= 0.f)
                 fob->MarkFallingInto(-1);
+            else if (ours && std::find(_sinking.begin(), _sinking.end(), engine::Ref<FallingObjectBehaviour>(fob)) == _sinking.end())
+                _sinking.emplace_back(fob);
         }
     }
     if (_layerOnExit >= 0) go->set_layer(_layerOnExit);
+}
+
+void VorlTrigger::FixedUpdate() {
+    if (_sinking.empty()) return;
+    Vorl* vorl = ParentVorl();
+    const int id = vorl ? vorl->PlayerId() : -1;
+    std::vector<engine::Ref<FallingObjectBehaviour>> watched;
+    watched.swap(_sinking);
+    for (const auto& ref : watched) {
+        FallingObjectBehaviour* fob = ref.get();
+        // Taken again by a trigger, swallowed, or gone: nothing left to watch.
+        if (!fob || fob->IsDestroyed() || id < 0 || fob->FallingInto() != id) continue;
+        const float y = fob->transform()->position().y;
+        if (y < -RELEASED_BELOW_GROUND) fob->OnShaftBottom(id);
+        else if (y >= 0.f) fob->MarkFallingInto(-1);
+        else _sinking.push_back(ref);
+    }
 }
 
 void VorlCore::OnTriggerStay(engine::Collider* other) {

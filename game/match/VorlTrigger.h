@@ -2,9 +2,11 @@
 // The swallow trigger, the core (kill) trigger and the leader's crown of a vorl.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 
+class FallingObjectBehaviour;
 class Vorl;
 
 // Lets small enough city objects drop into the vorl's shaft. Sits two levels below the
@@ -23,6 +25,7 @@ public:
     void OnTriggerEnter(engine::Collider* other) override { TrySwallow(other); }
     void OnTriggerStay(engine::Collider* other) override { TrySwallow(other); }
     void OnTriggerExit(engine::Collider* other) override;
+    void FixedUpdate() override;
 
     void SetMinimumSize(int size) { _currentSize = size; }
     int CurrentSize() const { return _currentSize; }
@@ -40,6 +43,9 @@ private:
     int _layerOnExit = -1;
     int _currentSize = 0;
     engine::Ref<Vorl> _parentVorl;
+    // Objects let go half through the ground while falling into this shaft: credited in the
+    // step they sink below it, given up if they come back above it.
+    std::vector<engine::Ref<FallingObjectBehaviour>> _sinking;
 };
 
 // Reports that this vorl has swallowed a smaller one lying entirely inside it.

@@ -88,12 +88,7 @@ engine::Transform* BotTimerEvent::FindNextChest() {
     BaseGameManager* m = BaseGameManager::Instance.get();
     Vorl* v = _vorl.get();
     std::vector<FallingObjectBehaviour*> chests;
-    if (m) {
-        for (FallingObjectBehaviour* fob : m->CurrentFallingObjects()) {
-            FallingObject* fo = fob ? fob->GetFallingObject() : nullptr;
-            if (fo && fo->HasObjectTag(CHEST_TAG)) chests.push_back(fob);
-        }
-    }
+    if (m) m->FallingObjectsGrid().Tagged(CHEST_TAG, chests);
     engine::Log::Info("<color=lime>[BotTimerEvent:FindNextChest] Found " + std::to_string(chests.size()) + " chests </color>");
     if (!v) return nullptr;
     std::vector<FallingObjectBehaviour*> valid;
@@ -164,16 +159,18 @@ void BotTimerExtreme::Update() {
     }
     if (BotSteering::TimerRunOut(agressiveTimer, Now())) targetVorl = FindClosestVorl();
     if (Vorl* found = targetVorl.get()) {
-        if (!m || found != m->CurrentVorl()) {
-            engine::Transform* c = FindClosestTarget();
-            if (c && SqrDistanceTo(c->position()) < SqrDistanceTo(found->CurrentPosition())) {
-                target = c;
-                targetObject = _lastFound;
-                targetVorl = nullptr;
-            }
+        // A closer object beats any hunt, the user's too: chasing a vorl across the city
+        // starved the extreme bots, which then ended smaller than the hard ones.
+        engine::Transform* c = FindClosestTarget();
+        if (c && SqrDistanceTo(c->position()) < SqrDistanceTo(found->CurrentPosition())) {
+            target = c;
+            targetObject = _lastFound;
+            targetVorl = nullptr;
         }
         changeTargetTimer = Now() + HUNT_HOLD.Draw();
         return;
     }
-    TakeNearOrFar(isOverAgressive, 0.7f, NEAR_HOLD, FAR_HOLD);
+    // Always a near object: the far picks (three in ten) cost the extreme bots more than
+    // the hunts gained them.
+    TakeTarget(FindClosestTarget(), NEAR_HOLD);
 }

@@ -46,12 +46,12 @@ public:
     engine::Transform* FindNextChest();
 };
 
-// Hunts smaller vorls on a timer; 20 % always go near; flees; roams while dead.
+// Hunts smaller vorls on a timer unless an object is closer; always goes for a near
+// object; flees; roams while dead.
 class BotTimerExtreme : public BotVorlController {
 public:
     static constexpr float OVER_AGRESSIVE_CHANCE = 0.2f;
     static constexpr BotSteering::Hold NEAR_HOLD{5, 10};
-    static constexpr BotSteering::Hold FAR_HOLD{3, 6};
     static constexpr BotSteering::Hold FLEE_HOLD{2, 5};
     static constexpr BotSteering::Hold HUNT_HOLD{5, 10};
     static constexpr BotSteering::Hold REST_AFTER_USER{10, 15};

@@ -72,14 +72,15 @@ void PrepareLoading(UILoading* loading, const std::string& tips) {
 Routine LoadGame(Ref<Map>& out, LoadSteps steps) {
     auto map = MapToLoad(steps.who);
     if (!map) co_return;
-    UILoading* loading = steps.loading();
+    auto panel = [&steps]() -> UILoading* { return steps.loading ? steps.loading() : nullptr; };
+    UILoading* loading = panel();
     auto op = SceneManager::LoadSceneAsync(map->gameScene, LoadSceneMode::Additive);
     while (op && !op->isDone()) {
         if (loading) loading->UpdateLoading(op->progress() * 0.8f);
         co_await WaitForSeconds(0.2f);
-        loading = steps.loading();
+        loading = panel();
     }
-    steps.loaded();
+    if (steps.loaded) steps.loaded();
     if (loading) loading->UpdateLoading(0.9f);
     co_await WaitForSeconds(1.f);
 
@@ -93,11 +94,11 @@ Routine LoadGame(Ref<Map>& out, LoadSteps steps) {
         ReturnHome(steps.who, "the vorl template built no vorl");
         co_return;
     }
-    steps.spawned(user, points);
+    if (steps.spawned) steps.spawned(user, points);
 
-    if ((loading = steps.loading())) loading->UpdateLoading(1.f);
+    if ((loading = panel())) loading->UpdateLoading(1.f);
     co_await WaitForSeconds(1.f);
-    steps.ready();
+    if (steps.ready) steps.ready();
 }
 
 void PlaceExtras(BaseGameManager& match) {
@@ -114,7 +115,7 @@ Routine Countdown(UICountdown* countdown, std::function<void()> start) {
         co_await WaitForSeconds(1.f);
     }
     if (cd) cd->SetCountdown(0);
-    start();
+    if (start) start();
     co_await WaitForSeconds(0.5f);
     if (cd) cd->Hide();
 }

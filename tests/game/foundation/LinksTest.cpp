@@ -1,6 +1,10 @@
 // The one registry of late links and the ad facade's fall-back in the service locator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 #include "engine/core/Log.h"
 #include "game/foundation/Links.h"
 #include "game/home/AchievementKeys.h"
@@ -19,7 +23,14 @@ protected:
 };
 
 TEST_F(LinksTest, UnsetLinksAreListedInOnePlaceAndGiveTheirNotThereAnswer) {
-    EXPECT_EQ(Links::Unset().size(), 23u);
+    // Named, each once: the links this test calls are among them (other modules fill more
+    // of the registry as they land, so its size is not fixed).
+    const auto unset = Links::Unset();
+    EXPECT_EQ(std::set<std::string>(unset.begin(), unset.end()).size(), unset.size());
+    for (const std::string& name : unset) EXPECT_FALSE(name.empty());
+    for (const char* name : {"CurrentSkinTemplateName", "ShouldShowExtraTime", "AchievementManager", "EventManager",
+                             "ShowWheel", "ShowDeathPanel", "HomeManager"})
+        EXPECT_EQ(std::count(unset.begin(), unset.end(), name), 1) << name;
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "");
     EXPECT_FALSE(Links::ShouldShowExtraTime());
     EXPECT_EQ(Links::AchievementManager->GetData(AchievementKeys::Games), 0);
@@ -90,7 +101,10 @@ TEST_F(LinksTest, ASetLinkIsUsedUntilReset) {
     EXPECT_EQ(Links::CurrentSkinTemplateName(), "Skin_Tiger");
     auto unset = Links::Unset();
     EXPECT_EQ(std::count(unset.begin(), unset.end(), "ShouldShowExtraTime"), 0);
-    EXPECT_EQ(unset.size(), 21u);
+    EXPECT_EQ(std::count(unset.begin(), unset.end(), "CurrentSkinTemplateName"), 0);
+    Links::ShouldShowExtraTime.Reset();
+    EXPECT_EQ(Links::Unset().size(), unset.size() + 1) << "only the reset link comes back";
+    Links::ShouldShowExtraTime.Set([] { return true; });
 
     // A provider that has nothing to give falls back as well.
     Links::EventManager.Set([]() -> Links::IEventManager* { return nullptr; });

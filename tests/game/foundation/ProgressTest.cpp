@@ -69,6 +69,21 @@ TEST_F(Progress, OldBestScoreMigratesToEveryModeWithABestScore) {
     EXPECT_EQ(PlayerPrefs::GetString("d2"), "CityTimer_57;CitySpeedRun_57;");
 }
 
+// The older speed-run field "d": an install that has one keeps it as the speed run's best,
+// and a new best is written to both stored copies, so that they agree.
+TEST_F(Progress, TheOlderSpeedRunBestIsKeptAndFollowsTheBest) {
+    PlayerPrefs::SetInt("f", 57);
+    PlayerPrefs::SetFloat("d", 12.5f);
+    PlayerData* d = PlayerData::Instance();
+    EXPECT_EQ(d->GetBestScore("Timer"), 57.f);
+    EXPECT_EQ(d->GetBestScore("SpeedRun"), 12.5f);
+    d->SetBestScore("SpeedRun", 33.25f);
+    d->SaveData();
+    EXPECT_EQ(PlayerPrefs::GetFloat("d"), 33.25f);
+    EXPECT_EQ(d->BestScoreSpeedRun(), d->GetBestScore("SpeedRun"));
+    EXPECT_EQ(PlayerPrefs::GetString("d2"), "CityTimer_57;CitySpeedRun_33.25;");
+}
+
 TEST_F(Progress, StoredBestScoresReadBackAndBadPiecesAreSkipped) {
     PlayerPrefs::SetString("d2", "CityTimer_12.5;CitySpeedRun_x;junk;CityTimer_20;");
     engine::LogCapture log;
@@ -220,11 +235,12 @@ TEST_F(Progress, XpRewardsAreHeldUntilCashedIn) {
     EXPECT_EQ(rank->XpReward(), 0);
     EXPECT_EQ(rank->CachedRank(), 1);
 
+    // With the rank display off the stars are still earned: only their showing is off.
     loader->generalConfig.DisableRank = true;
     rank->AddXpReward(500);
-    EXPECT_EQ(rank->XpReward(), 0);
-    EXPECT_EQ(PlayerData::Instance()->Xp(), 150);
-    EXPECT_EQ(PlayerPrefs::GetInt("c"), 150);
+    EXPECT_EQ(rank->XpReward(), 500);
+    EXPECT_EQ(PlayerData::Instance()->Xp(), 650);
+    EXPECT_EQ(PlayerPrefs::GetInt("c"), 650);
 }
 
 TEST_F(Progress, BrokenRankTablesAreLoggedNotFatal) {

@@ -29,6 +29,7 @@ public:
         SetCurrentVorl(user);
     }
     void SetReward(int r) { _reward = r; }
+    void Add(FallingObjectBehaviour* fob) { AddFallingObject(fob); }
 };
 
 }  // namespace
@@ -149,4 +150,29 @@ TEST_F(BaseGameManagerTest, ABonusMultiplierBelowOneNeverTakesStarsAway) {
     EXPECT_TRUE(log.Contains("bonus_reward_multiplier", engine::LogLevel::Warning));
     Links::ConfigManager.Reset();
     KitCalls::SetBackend(nullptr);
+}
+
+// Bots walk the registered objects to pick targets: the walk goes by the objects' instance
+// ids, never by where they happen to sit in memory (freed memory is reused by later
+// objects), so that one seed plays one match whatever the build.
+TEST_F(BaseGameManagerTest, RegisteredObjectsAreWalkedByInstanceIdNotByAddress) {
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 40; ++i) first.push_back(GameObject::Create("Early" + std::to_string(i)));
+    for (int i = 0; i < 40; i += 2) GameObject::Destroy(first[static_cast<size_t>(i)]);
+    Frames(1);
+    std::vector<DestroyableFallingObject*> made;
+    for (int i = 0; i < 60; ++i)
+        made.push_back(GameObject::Create("Object" + std::to_string(i))->AddComponent<DestroyableFallingObject>());
+    // Registered newest first: the registry's order must not follow the calls either.
+    for (auto it = made.rbegin(); it != made.rend(); ++it) manager->Add(*it);
+    std::vector<FallingObjectBehaviour*> walked(manager->CurrentFallingObjects().begin(),
+                                                manager->CurrentFallingObjects().end());
+    ASSERT_EQ(walked.size(), made.size());
+    std::vector<FallingObjectBehaviour*> byId(made.begin(), made.end());
+    std::sort(byId.begin(), byId.end(),
+              [](const FallingObjectBehaviour* a, const FallingObjectBehaviour* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    EXPECT_EQ(walked, byId);
+    std::vector<FallingObjectBehaviour*> byAddress = byId;
+    std::sort(byAddress.begin(), byAddress.end(), std::less<FallingObjectBehaviour*>());
+    EXPECT_NE(byAddress, byId) << "the fixture should make memory order and id order differ";
 }

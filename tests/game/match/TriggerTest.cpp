@@ -199,6 +199,57 @@ TEST_F(TriggerTest, OneCapturePerObjectWhateverItsCollidersDo) {
     EXPECT_FALSE(object);
 }
 
+// The ways into a shaft that never touch its bottom trigger are still credited in the
+// step the object is known to be under it (not when it leaves play later).
+TEST_F(TriggerTest, ObjectsPastTheBottomWithoutTouchingItAreCreditedInThatStep) {
+    enum class Way { SinksAfterHalfLetGo, RisesAfterHalfLetGo, SweptUpUnderTheBottom, FallsUnderTheBottom };
+    struct Case {
+        const char* what;
+        Way way;
+        bool credited;
+    } cases[] = {
+        {"let go half through the ground, then sinks", Way::SinksAfterHalfLetGo, true},
+        {"let go half through the ground, then rises", Way::RisesAfterHalfLetGo, false},
+        {"taken by a shaft whose bottom it lies under", Way::SweptUpUnderTheBottom, true},
+        {"reaches the trigger under the bottom first", Way::FallsUnderTheBottom, true},
+    };
+    for (const Case& c : cases) {
+        manager->captures.clear();
+        TestVorl v = MakeVorl(3, 0, 5);
+        Arm(v, 0, 5);
+        Prop p = MakeProp(1);
+        auto* fob = p.fo->GetComponent<FallingObjectBehaviour>();
+        ASSERT_NE(fob, nullptr) << c.what;
+        engine::Transform* t = p.fo->transform();
+        switch (c.way) {
+            case Way::SinksAfterHalfLetGo:
+            case Way::RisesAfterHalfLetGo:
+                v.trigger->OnTriggerEnter(p.collider);
+                t->set_position(Vector3(0, -0.2f, 0));
+                v.trigger->OnTriggerExit(p.collider);
+                EXPECT_TRUE(manager->captures.empty()) << c.what;
+                t->set_position(Vector3(0, c.way == Way::SinksAfterHalfLetGo ? -0.8f : 0.3f, 0));
+                v.trigger->FixedUpdate();
+                break;
+            case Way::SweptUpUnderTheBottom:
+                t->set_position(Vector3(0, -10, 0));
+                fob->OnTriggerEnter(v.destroy);
+                EXPECT_TRUE(manager->captures.empty()) << c.what;
+                v.trigger->OnTriggerEnter(p.collider);
+                break;
+            case Way::FallsUnderTheBottom:
+                v.trigger->OnTriggerEnter(p.collider);
+                t->set_position(Vector3(0, -10, 0));
+                fob->OnTriggerEnter(v.destroy);
+                break;
+        }
+        EXPECT_EQ(manager->captures, c.credited ? std::vector<int>{3} : std::vector<int>{}) << c.what;
+        if (!c.credited) {
+            EXPECT_EQ(fob->FallingInto(), -1) << c.what;
+        }
+    }
+}
+
 TEST_F(TriggerTest, ForceDisabledWithoutAShaftReportsNoVorl) {
     Prop p = MakeProp(1);
     p.fo->GetComponent<FallingObjectBehaviour>()->ForceDisableObject();

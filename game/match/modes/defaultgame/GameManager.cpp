@@ -217,6 +217,8 @@ void GameManager::OnClockAlert(int secondsLeft) {
 
 void GameManager::OnHalfTimeCount(int count) {
     if (UIManager* ui = Screen()) ui->ShowHalfTime(count);
+    // Reported once, as half time starts: its count has six ticks.
+    if (count != defaultgame::TimedMatchRules::HALF_TIME_COUNT) return;
     const int points = _currentVorl ? _currentVorl->Points() : 0;
     const int rank = RankManager::Instance() ? RankManager::Instance()->CachedRank() : 0;
     if (auto* a = DisplayServices::Analytics()) a->HalfTimeTriggered(points, _killCount, rank, gameModeId);

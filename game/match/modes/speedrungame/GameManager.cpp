@@ -1,5 +1,6 @@
 #include "game/match/modes/speedrungame/GameManager.h"
 
+#include "game/match/modes/defaultgame/TimedMatchRules.h"
 #include "game/match/modes/halftime/HalfTimeUI.h"
 
 #include <algorithm>
@@ -126,6 +127,8 @@ void GameManager::OnHalfTimeCount(int count) {
     if (_hasGameEnded) return;
     // The clock counts 5 to 0; the screen shows it as the count from -5 to 0 without its sign.
     if (UIManager* ui = Screen()) ui->ShowHalfTime(-count);
+    // Reported once, as half time starts: its count has six ticks.
+    if (count != defaultgame::TimedMatchRules::HALF_TIME_COUNT) return;
     const int points = _currentVorl ? _currentVorl->Points() : 0;
     const int rank = RankManager::Instance() ? RankManager::Instance()->CachedRank() : 0;
     if (auto* a = DisplayServices::Analytics()) a->HalfTimeTriggered(points, _killCount, rank, gameModeId);

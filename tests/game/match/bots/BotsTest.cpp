@@ -161,7 +161,7 @@ TEST_F(BotTest, FirstPickHoldsPerLevel) {
         {"medium", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotTimerMedium>(); }, 5, 10, 5, 10},
         {"hard", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotTimerHard>(); }, 5, 10, -1, -1},
         {"event", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotTimerEvent>(); }, 5, 10, -1, -1},
-        {"extreme", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotTimerExtreme>(); }, 5, 10, 3, 6},
+        {"extreme", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotTimerExtreme>(); }, 5, 10, -1, -1},
         {"battle royale", [](Vorl* v) -> BotVorlController* { return v->gameObject()->AddComponent<BotBattleRoyale>(); }, 5, 10, 10, 15},
     };
     for (const Case& c : cases) {
@@ -252,14 +252,31 @@ TEST_F(BotTest, ExtremeBotRestsAfterAHunt) {
     }
 }
 
-TEST_F(BotTest, ExtremeBotPrefersACloserObjectToAHuntedBot) {
-    AddVorl({10, 0, 0}, 1);  // a smaller vorl, further than the object
-    FallingObjectBehaviour* o = AddObject({2, 0, 0});
-    Vorl* v = AddVorl<BotTimerExtreme>({0, 0, 0}, 5);
-    auto* bot = Bot<BotTimerExtreme>(v);
-    Frames(1);
-    EXPECT_FALSE(bot->targetVorl);
-    EXPECT_EQ(bot->target.get(), o->transform());
+// A closer object beats a hunt, of a bot or of the user; a vorl closer than any object is hunted.
+TEST_F(BotTest, ExtremeBotPrefersACloserObjectToAHunt) {
+    struct Case {
+        const char* name;
+        bool user;
+        float vorlAt;
+        bool hunts;
+    };
+    const Case cases[] = {
+        {"bot further than the object", false, 10, false},
+        {"user further than the object", true, 10, false},
+        {"user closer than the object", true, 1, true},
+    };
+    for (const Case& c : cases) {
+        engine::FrameLoop::Reset();
+        BaseGameManager::Instance.Reset();
+        manager = engine::GameObject::Create("Manager")->AddComponent<BotTestManager>();
+        manager->SetStarted(true);
+        Vorl* smaller = AddVorl({c.vorlAt, 0, 0}, 1, c.user);
+        FallingObjectBehaviour* o = AddObject({0, 0, 2});
+        auto* bot = Bot<BotTimerExtreme>(AddVorl<BotTimerExtreme>({0, 0, 0}, 5));
+        Frames(1);
+        EXPECT_EQ(bot->targetVorl.get(), c.hunts ? smaller : nullptr) << c.name;
+        EXPECT_EQ(bot->target.get(), c.hunts ? nullptr : o->transform()) << c.name;
+    }
 }
 
 TEST_F(BotTest, NothingSteersBeforeTheStartOrWhilePausedExceptBattleRoyale) {

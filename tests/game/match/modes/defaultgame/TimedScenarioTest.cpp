@@ -116,11 +116,17 @@ std::vector<nlohmann::json> Journal(const std::string& dir) {
     return out;
 }
 
+int Count(const std::vector<nlohmann::json>& journal, const std::string& kind, const std::string& field = "",
+          const std::string& value = "") {
+    int n = 0;
+    for (const auto& e : journal)
+        if (e["kind"] == kind && (field.empty() || (e.contains(field) && e[field] == value))) ++n;
+    return n;
+}
+
 bool Has(const std::vector<nlohmann::json>& journal, const std::string& kind, const std::string& field = "",
          const std::string& value = "") {
-    for (const auto& e : journal)
-        if (e["kind"] == kind && (field.empty() || (e.contains(field) && e[field] == value))) return true;
-    return false;
+    return Count(journal, kind, field, value) > 0;
 }
 
 }  // namespace
@@ -145,7 +151,8 @@ TEST(TimedScenario, TheKitHearsTheMatchsAnalyticsAndAdsAndEverySwallowIsCredited
     const auto journal = Journal(dir);
     EXPECT_TRUE(Has(journal, "crashKey", "key", "GameStarted"));
     EXPECT_TRUE(Has(journal, "gameStarted", "level", "City"));
-    EXPECT_TRUE(Has(journal, "event", "name", "Half_Time_Trigger"));
+    // One half time, one event (not one per second of its count).
+    EXPECT_EQ(Count(journal, "event", "name", "Half_Time_Trigger"), 1);
     EXPECT_TRUE(Has(journal, "crashKey", "key", "GameEnded"));
     EXPECT_TRUE(Has(journal, "gameFinished", "level", "City"));
     // An ad went through the facade: the doubled reward's video, or the way home's interstitial.

@@ -3,7 +3,9 @@
 
 #include "game/match/BaseUIManager.h"
 #include "game/match/modes/BoundedAd.h"
+#include "game/match/modes/defaultgame/UIManager.h"
 #include "game/match/modes/halftime/HalfTimeUI.h"
+#include "game/match/modes/speedrungame/UIManager.h"
 #include "tests/game/match/modes/ModeMatchTest.h"
 #include "tests/support/RecordingGameManager.h"
 
@@ -118,4 +120,48 @@ TEST_F(HalfTimeTest, GrowWithNoVideoReadyOrNoAnswerStillClosesThePanel) {
     Seconds(BoundedAd::ANSWER_SECONDS);
     EXPECT_FALSE(match->GameIsPaused) << "no offer can stall a match";
     EXPECT_EQ(user->Level(), 4);
+}
+
+// The count on the match screens: without a half-time panel nothing pauses the match, so
+// the joystick stays (it used to be hidden at 0 for good); with one it makes way at 0.
+TEST_F(HalfTimeTest, TheJoystickMakesWayAtZeroOnlyForAPanel) {
+    struct Case {
+        const char* screen;
+        bool panel;
+    };
+    for (const Case& c : {Case{"timed", true}, Case{"timed", false}, Case{"speed run", true}, Case{"speed run", false}}) {
+        SCOPED_TRACE(std::string(c.screen) + (c.panel ? ", panel" : ", no panel"));
+        GameObject* canvas = GameObject::Create("Canvas");
+        GameObject* joystick = GameObject::Create("Joystick", canvas->transform());
+        GameObject* ht = nullptr;
+        if (c.panel) {
+            ht = GameObject::Create("HalfTime", canvas->transform());
+            auto* p = ht->AddComponent<HalfTimeUI>();
+            p->Background = GameObject::Create("Background", ht->transform());
+            p->HalfTimeGetBigger = GameObject::Create("Grow", ht->transform());
+            p->ClickToContinueText = GameObject::Create("Continue", ht->transform());
+            ht->SetActive(false);
+        }
+        std::function<void(int)> show;
+        if (std::string(c.screen) == "timed") {
+            auto* u = canvas->AddComponent<vorl::defaultgame::UIManager>();
+            u->Joystick = joystick;
+            u->references.HalfTime = ht;
+            show = [u](int n) { u->ShowHalfTime(n); };
+        } else {
+            auto* u = canvas->AddComponent<vorl::speedrungame::UIManager>();
+            u->Joystick = joystick;
+            u->references.HalfTime = ht;
+            show = [u](int n) { u->ShowHalfTime(n); };
+        }
+        show(5);
+        EXPECT_TRUE(joystick->activeSelf());
+        show(0);
+        EXPECT_EQ(joystick->activeSelf(), !c.panel);
+        if (ht) {
+            EXPECT_TRUE(ht->activeSelf());
+        }
+        GameObject::Destroy(canvas);
+        Frames(1);
+    }
 }
