@@ -212,6 +212,8 @@ TEST_F(ConfigManagerTest, ItemsAreTypedByTheirStructureWhateverTheDeviceNumberFo
     EXPECT_TRUE(log.Contains("[ConfigUtils.GetConfigTypedValue] stringValue yes is not of type bool", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("[ConfigManager.ProcessConfigData] config property untyped type is missing",
                              LogLevel::Warning));
+    // Written back the same way.
+    EXPECT_EQ(Cfg::ConfigUtils::FieldToStringValue(Quobix::Reflection::Value(10.5f), false, false), "10.5");
     if (cLocale) std::setlocale(LC_NUMERIC, "C");
     std::locale::global(previous);
 }

@@ -120,6 +120,21 @@ TEST_F(ConfigModelManagerTest, AMatchingVersionWithoutUsableLocalCopyDownloadsOn
     EXPECT_EQ(server.Requests(ModelPath(4)), 2) << "one request per load, no more";
 }
 
+TEST_F(ConfigModelManagerTest, ACacheThatDoesNotProcessIsReplacedByTheShippedCopyWithoutAsking) {
+    PlayerPrefs::SetInt(Cfg::ConfigModelManager::VersionPlayerPrefKey, 4);
+    Write(Cfg::ConfigUtils::GetCachedConfigModelFileUri(4), "[1]");
+    const std::string shipped = Doc({Rewards(44)});
+    Write(Cfg::ConfigUtils::GetStreamingAssetConfigModelFileUri(4), shipped);
+    server.Serve(ModelPath(4), LoopbackServer::Lzf(Doc({Rewards(55)})));
+    Init(4);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(outcome.inits, 1);
+    EXPECT_EQ(Cfg::ConfigModelManager::Report().source, "shipped");
+    EXPECT_EQ(Cfg::ConfigModelManager::GetConfigModelObject<CMReward>("gold")->cost, 44);
+    EXPECT_EQ(server.TotalRequests(), 0);
+    EXPECT_EQ(Read(Cfg::ConfigUtils::GetCachedConfigModelFileUri(4)), shipped);
+}
+
 TEST_F(ConfigModelManagerTest, OnlyWebAddressesAndNonNegativeVersionsAreUsed) {
     Write(Cfg::ConfigUtils::GetStreamingAssetConfigModelFileUri(2), Doc({Rewards()}));
     ListenModel(outcome);

@@ -258,3 +258,15 @@ TEST_F(NewsfeedManagerTest, PicturesComeFromTheCacheOrAreDownloadedDecodedAndOnl
     EXPECT_FALSE(thumb.texture);
     EXPECT_EQ(server.Requests("/img/red.png"), before);
 }
+
+TEST_F(NewsfeedManagerTest, PicturesAreFetchedOnlyFromWebAddresses) {
+    const std::string local = dir + "/local";
+    Write(local + "/red.png", Png({255, 0, 0}));
+    ServeAndLoad(3, FeedDoc("file://" + local, Json::array({Item(1, "2024-03-01T00:00:00", false, "",
+                                                                  "2024-04-01T00:00:00", "red.png", "red.png")})));
+    ASSERT_EQ(NewsfeedManager::News().size(), 1u);
+    Picture none = Fetch(NewsfeedManager::News()[0], Nf::TextureType::Main);
+    EXPECT_TRUE(none.called);
+    EXPECT_FALSE(none.texture) << "a file address is never read";
+    EXPECT_FALSE(engine::Files::Exists(Nf::NewsfeedUtils::GetCacheNewsfeedStaticPath(3) + "1_Main.png"));
+}
