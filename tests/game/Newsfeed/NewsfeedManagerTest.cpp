@@ -179,12 +179,15 @@ TEST_F(NewsfeedManagerTest, AFeedThatDoesNotProcessIsNeverCached) {
         server.Serve("/cfg", LoopbackServer::Lzf(ConfigDoc(6, server.Url("/feed"))));
         server.Serve("/feed", LoopbackServer::Lzf(feed));
         WriteNewsAdmin(server.Url("/cfg"), server.Url("/cfg_fallback"));
+        // The last good feed stays until another one is cached.
+        Write(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(5), FeedDoc(server.Base(), Json::array({Item(1)})));
         ASSERT_EQ(LoadConfig().inits, 1);
         auto o = LoadFeed();
         EXPECT_EQ(o.inits, 1);
         EXPECT_FALSE(NewsfeedManager::Initialised());
         EXPECT_TRUE(NewsfeedManager::News().empty());
         EXPECT_FALSE(engine::Files::Exists(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(6)));
+        EXPECT_TRUE(engine::Files::Exists(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(5)));
     }
 }
 
