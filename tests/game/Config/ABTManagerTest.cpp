@@ -100,6 +100,10 @@ TEST_F(ABTManagerTest, ActiveOnlyWithinDatesVersionAndTimeZone) {
         {"start later", [](CMABTGroup& g) { g.startDate = "2025-03-01T12:00:01Z"; }, 0, false},
         {"end earlier through its offset", [](CMABTGroup& g) { g.endDate = "2025-03-01T13:30:00+02:00"; }, 0, false},
         {"end later through its offset", [](CMABTGroup& g) { g.endDate = "2025-03-01T10:30:00-02:00"; }, 0, true},
+        {"end without a zone is UTC whatever the local zone",
+         [](CMABTGroup& g) { g.endDate = "2025-03-01T12:00:00"; }, 2, true},
+        {"end through its offset whatever the local zone",
+         [](CMABTGroup& g) { g.endDate = "2025-03-01T13:30:00+02:00"; }, 3, false},
         {"start that does not parse", [](CMABTGroup& g) { g.startDate = "tomorrow"; }, 0, false},
         {"version 7 against 3..6",
          [](CMABTGroup& g) {

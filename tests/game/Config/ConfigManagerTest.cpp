@@ -171,8 +171,15 @@ struct CommaDecimal : std::numpunct<char> {
 }  // namespace
 
 TEST_F(ConfigManagerTest, ItemsAreTypedByTheirStructureWhateverTheDeviceNumberFormat) {
-    std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
-    const char* cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // Put back even when an assertion ends the test early, so later tests read numbers as usual.
+    struct Restore {
+        std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+        const char* cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        ~Restore() {
+            if (cLocale) std::setlocale(LC_NUMERIC, "C");
+            std::locale::global(previous);
+        }
+    } restore;
     LogCapture log;
     std::string doc = FlatDoc({{"b_true", "bool"},
                                {"b_TRUE", "bool"},
@@ -212,8 +219,8 @@ TEST_F(ConfigManagerTest, ItemsAreTypedByTheirStructureWhateverTheDeviceNumberFo
     EXPECT_TRUE(log.Contains("[ConfigUtils.GetConfigTypedValue] stringValue yes is not of type bool", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("[ConfigManager.ProcessConfigData] config property untyped type is missing",
                              LogLevel::Warning));
-    if (cLocale) std::setlocale(LC_NUMERIC, "C");
-    std::locale::global(previous);
+    // Written back the same way.
+    EXPECT_EQ(Cfg::ConfigUtils::FieldToStringValue(Quobix::Reflection::Value(10.5f), false, false), "10.5");
 }
 
 TEST_F(ConfigManagerTest, AnAbsentNumberKeyIsLoggedAndTakesTheReadersDefault) {

@@ -105,7 +105,7 @@ TEST_F(ConfigModelManagerTest, AMatchingVersionWithoutUsableLocalCopyDownloadsOn
     server.Serve(ModelPath(4), LoopbackServer::Lzf(Doc({Rewards(77)})));
     Init(4);
     ASSERT_TRUE(Finish());
-    EXPECT_EQ(outcome.inits, 1);
+    ASSERT_EQ(outcome.inits, 1);
     EXPECT_EQ(Cfg::ConfigModelManager::Report().source, "remote");
     EXPECT_EQ(Cfg::ConfigModelManager::GetConfigModelObject<CMReward>("gold")->cost, 77);
 
@@ -118,6 +118,21 @@ TEST_F(ConfigModelManagerTest, AMatchingVersionWithoutUsableLocalCopyDownloadsOn
     EXPECT_EQ(outcome.errors.size(), 1u);
     EXPECT_EQ(outcome.count(), 1);
     EXPECT_EQ(server.Requests(ModelPath(4)), 2) << "one request per load, no more";
+}
+
+TEST_F(ConfigModelManagerTest, ACacheThatDoesNotProcessIsReplacedByTheShippedCopyWithoutAsking) {
+    PlayerPrefs::SetInt(Cfg::ConfigModelManager::VersionPlayerPrefKey, 4);
+    Write(Cfg::ConfigUtils::GetCachedConfigModelFileUri(4), "[1]");
+    const std::string shipped = Doc({Rewards(44)});
+    Write(Cfg::ConfigUtils::GetStreamingAssetConfigModelFileUri(4), shipped);
+    server.Serve(ModelPath(4), LoopbackServer::Lzf(Doc({Rewards(55)})));
+    Init(4);
+    ASSERT_TRUE(Finish());
+    ASSERT_EQ(outcome.inits, 1);
+    EXPECT_EQ(Cfg::ConfigModelManager::Report().source, "shipped");
+    EXPECT_EQ(Cfg::ConfigModelManager::GetConfigModelObject<CMReward>("gold")->cost, 44);
+    EXPECT_EQ(server.TotalRequests(), 0);
+    EXPECT_EQ(Read(Cfg::ConfigUtils::GetCachedConfigModelFileUri(4)), shipped);
 }
 
 TEST_F(ConfigModelManagerTest, OnlyWebAddressesAndNonNegativeVersionsAreUsed) {
@@ -205,8 +220,10 @@ TEST_F(ConfigModelManagerTest, ReferenceCellsOfDifferentRowsNeverShareAKey) {
     ASSERT_TRUE(Cfg::ConfigModelManager::ProcessConfigModelData(doc));
     auto pairs = Cfg::ConfigModelManager::GetConfigModel<Pair>();
     ASSERT_EQ(pairs.size(), 2u);
+    ASSERT_TRUE(pairs.Find("a1")->ref);
     EXPECT_EQ(pairs.Find("a1")->ref->id, "x");
     EXPECT_EQ(pairs.Find("a1")->refa, nullptr);
+    ASSERT_TRUE(pairs.Find("1")->refa);
     EXPECT_EQ(pairs.Find("1")->refa->id, "y");
     EXPECT_EQ(pairs.Find("1")->ref, nullptr);
 }

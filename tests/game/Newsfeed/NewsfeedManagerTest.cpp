@@ -179,12 +179,15 @@ TEST_F(NewsfeedManagerTest, AFeedThatDoesNotProcessIsNeverCached) {
         server.Serve("/cfg", LoopbackServer::Lzf(ConfigDoc(6, server.Url("/feed"))));
         server.Serve("/feed", LoopbackServer::Lzf(feed));
         WriteNewsAdmin(server.Url("/cfg"), server.Url("/cfg_fallback"));
+        // The last good feed stays until another one is cached.
+        Write(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(5), FeedDoc(server.Base(), Json::array({Item(1)})));
         ASSERT_EQ(LoadConfig().inits, 1);
         auto o = LoadFeed();
         EXPECT_EQ(o.inits, 1);
         EXPECT_FALSE(NewsfeedManager::Initialised());
         EXPECT_TRUE(NewsfeedManager::News().empty());
         EXPECT_FALSE(engine::Files::Exists(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(6)));
+        EXPECT_TRUE(engine::Files::Exists(Nf::NewsfeedUtils::GetCachedNewsfeedFileUri(5)));
     }
 }
 
@@ -257,4 +260,16 @@ TEST_F(NewsfeedManagerTest, PicturesComeFromTheCacheOrAreDownloadedDecodedAndOnl
     EXPECT_TRUE(thumb.called);
     EXPECT_FALSE(thumb.texture);
     EXPECT_EQ(server.Requests("/img/red.png"), before);
+}
+
+TEST_F(NewsfeedManagerTest, PicturesAreFetchedOnlyFromWebAddresses) {
+    const std::string local = dir + "/local";
+    Write(local + "/red.png", Png({255, 0, 0}));
+    ServeAndLoad(3, FeedDoc("file://" + local, Json::array({Item(1, "2024-03-01T00:00:00", false, "",
+                                                                  "2024-04-01T00:00:00", "red.png", "red.png")})));
+    ASSERT_EQ(NewsfeedManager::News().size(), 1u);
+    Picture none = Fetch(NewsfeedManager::News()[0], Nf::TextureType::Main);
+    EXPECT_TRUE(none.called);
+    EXPECT_FALSE(none.texture) << "a file address is never read";
+    EXPECT_FALSE(engine::Files::Exists(Nf::NewsfeedUtils::GetCacheNewsfeedStaticPath(3) + "1_Main.png"));
 }
