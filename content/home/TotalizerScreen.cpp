@@ -3,7 +3,6 @@
 #include "content/scenes/ScreenBuilder.h"
 #include "engine/core/Prefab.h"
 #include "engine/render/Sprite.h"
-#include "engine/tween/AnimationCurve.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/Milestone.h"
 #include "game/home/Totalizer.h"
@@ -18,10 +17,6 @@ using UI::Totalizer::Milestone;
 namespace content {
 
 namespace {
-
-const Color GOLD{1.f, 0.84f, 0.2f, 1};
-
-RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
 
 // One milestone: a disc whose look follows its state, the reward's picture, a small lock
 // and the requirement under it. The fancy one is larger, with a gold frame.
@@ -95,11 +90,7 @@ GameObject* BuildTotalizer(Transform* canvas, RectTransform* rankTarget) {
     totalizer->currencyExplosionToTransform = RectOf(Node("HeldTo", root->transform(), {0.5f, 0.5f}, {28, -4}, {10, 10}));
 
     // Last, over the bar and the milestones; the icons keep full opacity while they fly.
-    auto* burst = Fill("TotalizerBurst", root->transform())->AddComponent<Quobix::UI::QixCurrencyExplosion>();
-    burst->raycastTarget = false;
-    burst->size = 14;
-    burst->alphaCurve = AnimationCurve::Constant(0, 1, 1);
-    burst->collectInterval = 0.03f;
+    auto* burst = CurrencyBurst("TotalizerBurst", root->transform(), 14, 0.03f);
     burst->set_sprite(ContentSprite("Event/Textures/vorl_icon_0.png"));
     totalizer->currencyExplosion = burst;
     root->SetActive(false);

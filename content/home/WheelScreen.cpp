@@ -6,7 +6,6 @@
 #include "content/BuildList.h"
 #include "content/scenes/ScreenBuilder.h"
 #include "engine/render/Sprite.h"
-#include "engine/tween/AnimationCurve.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/home/Wheel.h"
@@ -24,9 +23,6 @@ namespace {
 
 constexpr float DISC = 420;
 const Color SLICE_COLORS[2] = {Color(0.98f, 0.42f, 0.2f, 1), Color(0.2f, 0.52f, 0.95f, 1)};
-const Color GOLD{1.f, 0.84f, 0.2f, 1};
-
-RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
 
 WheelSlice* BuildSlice(int index, Transform* disc) {
     GameObject* go = Node("Slice_" + std::to_string(index), disc, {0.5f, 0.5f}, {0, 0}, {DISC, DISC});
@@ -139,12 +135,7 @@ Wheel* BuildWheel(int sortingOrder) {
     wheel->endCurrencyExplosionTarget = RectOf(Node("RankTarget", canvas, {0, 1}, {45, -60}, {60, 60}));
 
     // Last, so that the flying icons pass over everything; they keep full opacity.
-    GameObject* burstObj = Fill("WheelBurst", canvas);
-    auto* burst = burstObj->AddComponent<Quobix::UI::QixCurrencyExplosion>();
-    burst->raycastTarget = false;
-    burst->size = 18;
-    burst->alphaCurve = AnimationCurve::Constant(0, 1, 1);
-    burst->collectInterval = 0.04f;
+    auto* burst = CurrencyBurst("WheelBurst", canvas, 18, 0.04f);
     burst->unscaledTime = true;
     wheel->currencyExplosion = burst;
     return wheel;

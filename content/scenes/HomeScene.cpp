@@ -56,8 +56,6 @@ constexpr float CARD_WIDTH = 300;
 constexpr float SKIN_CARD_WIDTH = 220;
 const Color DIM{0, 0, 0, 0};
 
-RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
-
 // A dimmed full-screen popup with a panel; returns the panel.
 GameObject* Popup(const std::string& name, Transform* canvas, Vector2 size, GameObject** root, Image** fade = nullptr) {
     GameObject* r = Fill(name, canvas);

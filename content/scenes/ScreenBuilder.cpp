@@ -5,6 +5,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/LocalizationManager.h"
+#include "engine/tween/AnimationCurve.h"
+#include "game/ui/QixCurrencyExplosion.h"
 #include "game/ui/QixPressable.h"
 
 using namespace engine;
@@ -13,8 +15,21 @@ namespace content::screens {
 
 const Color PANEL{0.08f, 0.09f, 0.14f, 0.92f};
 const Color ACCENT{1.f, 0.62f, 0.1f, 1.f};
+const Color GOLD{1.f, 0.84f, 0.2f, 1};
 
 std::string T(const std::string& key) { return LocalizationManager::GetTranslation(key); }
+
+RectTransform* RectOf(GameObject* go) { return go->GetComponent<RectTransform>(); }
+
+Quobix::UI::QixCurrencyExplosion* CurrencyBurst(const std::string& name, Transform* parent, float iconSize,
+                                                float collectInterval) {
+    auto* burst = Fill(name, parent)->AddComponent<Quobix::UI::QixCurrencyExplosion>();
+    burst->raycastTarget = false;
+    burst->size = iconSize;
+    burst->alphaCurve = AnimationCurve::Constant(0, 1, 1);
+    burst->collectInterval = collectInterval;
+    return burst;
+}
 
 GameObject* Node(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size) {
     GameObject* go = GameObject::Create(name, parent);

@@ -9,6 +9,7 @@
 #include "game/home/CarouselLayout.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeModeSlot.h"
+#include "game/home/PopupContent.h"
 #include "game/match/GameModeManager.h"
 #include "game/ui/SnapScrollView.h"
 
@@ -91,14 +92,9 @@ void HomeModes::CALLBACK_BUTTON_OpenGameModes() {
         if (current) Recentre(slot, i, false);
     }
     engine::Ref<HomeModes> self(this);
-    if (skinContentTransform) {
-        skinContentTransform->transform()->set_localScale({1, 0, 1});
-        engine::TweenLocalScaleY(skinContentTransform->transform(), 1.f, 0.2f).SetDelay(0.2f).OnComplete([self] {
-            if (self) self->_canClosePopup = true;
-        });
-    } else {
-        _canClosePopup = true;
-    }
+    PopupContent::Unfold(skinContentTransform.get(), [self] {
+        if (self) self->_canClosePopup = true;
+    });
     if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(false);
 }
 
@@ -111,9 +107,7 @@ void HomeModes::CALLBACK_BUTTON_CloseGameModes() {
         if (self->modePopupObject) self->modePopupObject->SetActive(false);
         if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(true);
     };
-    if (!skinContentTransform) return closed();
-    skinContentTransform->transform()->set_localScale({1, 1, 1});
-    engine::TweenLocalScaleY(skinContentTransform->transform(), 0.f, 0.2f).OnComplete(closed);
+    PopupContent::Fold(skinContentTransform.get(), closed);
 }
 
 void HomeModes::CALLBACK_BUTTON_SelectMode(HomeModeSlot* slot) {

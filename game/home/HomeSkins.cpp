@@ -11,6 +11,7 @@
 #include "game/home/CarouselLayout.h"
 #include "game/home/HomeManager.h"
 #include "game/home/HomeSkinSlot.h"
+#include "game/home/PopupContent.h"
 #include "game/home/SkinManager.h"
 #include "game/ui/SnapScrollView.h"
 
@@ -123,14 +124,9 @@ void HomeSkins::CALLBACK_BUTTON_OpenSkins() {
         if (newSkinNotificationObject) newSkinNotificationObject->SetActive(false);
     }
     engine::Ref<HomeSkins> self(this);
-    if (skinContentTransform) {
-        skinContentTransform->transform()->set_localScale({1, 0, 1});
-        engine::TweenLocalScaleY(skinContentTransform->transform(), 1.f, 0.2f).SetDelay(0.2f).OnComplete([self] {
-            if (self) self->_canClosePopup = true;
-        });
-    } else {
-        _canClosePopup = true;
-    }
+    PopupContent::Unfold(skinContentTransform.get(), [self] {
+        if (self) self->_canClosePopup = true;
+    });
     if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(false);
 }
 
@@ -143,9 +139,7 @@ void HomeSkins::CALLBACK_BUTTON_CloseSkins() {
         if (self->skinsPopupObject) self->skinsPopupObject->SetActive(false);
         if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(true);
     };
-    if (!skinContentTransform) return closed();
-    skinContentTransform->transform()->set_localScale({1, 1, 1});
-    engine::TweenLocalScaleY(skinContentTransform->transform(), 0.f, 0.2f).OnComplete(closed);
+    PopupContent::Fold(skinContentTransform.get(), closed);
 }
 
 void HomeSkins::CALLBACK_BUTTON_SelectSkin() {

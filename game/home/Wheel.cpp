@@ -43,6 +43,15 @@ float DiscZ(Transform* disc) {
 
 RectTransform* RectOf(Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; }
 
+// Shows `shown` with what `source` shows, or hides it while `source` is hidden.
+template <class T, class Copy>
+void Mirror(T* source, T* shown, Copy copy) {
+    if (!shown) return;
+    const bool visible = source && source->gameObject()->activeSelf();
+    shown->gameObject()->SetActive(visible);
+    if (visible) copy(*source, *shown);
+}
+
 }  // namespace
 
 int Wheel::SliceIndexAt(float z, int n) {
@@ -258,24 +267,8 @@ void Wheel::OnSpinStopped(float z) {
 Routine Wheel::ShowResult() {
     co_await WaitForSecondsRealtime(0.25f);
     if (WheelSlice* slice = SliceAt(currentSliceIndex)) {
-        Image* picture = slice->Image();
-        if (picture && picture->gameObject()->activeSelf()) {
-            if (rewardImage) {
-                rewardImage->gameObject()->SetActive(true);
-                rewardImage->set_sprite(picture->sprite());
-            }
-        } else if (rewardImage) {
-            rewardImage->gameObject()->SetActive(false);
-        }
-        engine::Text* label = slice->Text();
-        if (label && label->gameObject()->activeSelf()) {
-            if (rewardText) {
-                rewardText->gameObject()->SetActive(true);
-                rewardText->set_text(label->text());
-            }
-        } else if (rewardText) {
-            rewardText->gameObject()->SetActive(false);
-        }
+        Mirror(slice->Image(), rewardImage.get(), [](Image& from, Image& to) { to.set_sprite(from.sprite()); });
+        Mirror(slice->Text(), rewardText.get(), [](engine::Text& from, engine::Text& to) { to.set_text(from.text()); });
     }
     if (rewardTransform) {
         rewardTransform->set_localScale(Vector3(0));

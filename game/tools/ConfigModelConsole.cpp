@@ -39,6 +39,21 @@ std::vector<const Reflection::MemberInfo*> EditableFields(const std::vector<cons
         if (f->name != "id") out.push_back(f);
     return out;
 }
+
+// The entry a dropdown's value picks, or none when the value is out of range.
+template <class T>
+T Picked(const std::vector<T>& entries, int value) {
+    return value >= 0 && value < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(value)] : T{};
+}
+
+// A transfer that failed before it started: listed, done, with its error, and logged.
+void ListFailed(std::vector<ConfigModelConsole::Transfer>& list, ConfigModelConsole::Transfer t, const std::string& where,
+                const std::string& error) {
+    t.error = error;
+    t.done = true;
+    Log::Error("[ConfigModelConsole." + where + "] " + error);
+    list.push_back(std::move(t));
+}
 }  // namespace
 
 bool ConfigModelConsole::IsValidVariantName(const std::string& name) {
@@ -83,8 +98,7 @@ const char* ConfigModelConsole::StorageName(Storage s) {
 }
 
 std::string ConfigModelConsole::Selected(const ConsoleDropdown& d) {
-    if (d.value < 0 || d.value >= static_cast<int>(d.options.size())) return {};
-    return d.options[static_cast<size_t>(d.value)];
+    return Picked(d.options, d.value);
 }
 
 void ConfigModelConsole::Awake() {
@@ -264,10 +278,7 @@ void ConfigModelConsole::OnImportButtonClick() {
     Transfer t{name, ConfigModelManager::RemoteConfigModelUri() + "variants/" + name, "", false};
     // The name comes from the listing and becomes part of an address.
     if (!IsValidVariantName(name)) {
-        t.error = "the variant name does not match " + std::string(VARIANT_NAME_PATTERN);
-        t.done = true;
-        Log::Error("[ConfigModelConsole.OnImportButtonClick] " + t.error);
-        _imports.push_back(t);
+        ListFailed(_imports, t, "OnImportButtonClick", "the variant name does not match " + std::string(VARIANT_NAME_PATTERN));
         return;
     }
     _imports.push_back(t);
@@ -279,17 +290,11 @@ void ConfigModelConsole::OnUploadButtonClick() {
     const std::string name = variantInputField.text;
     Transfer t{name, ConfigUtils::S3ConfigModelVariantPath + name + ".dat", "", false};
     if (!IsValidVariantName(name)) {
-        t.error = "the variant name does not match " + std::string(VARIANT_NAME_PATTERN);
-        t.done = true;
-        Log::Error("[ConfigModelConsole.OnUploadButtonClick] " + t.error);
-        _uploads.push_back(t);
+        ListFailed(_uploads, t, "OnUploadButtonClick", "the variant name does not match " + std::string(VARIANT_NAME_PATTERN));
         return;
     }
     if (!s3Manager || !adminModel || !adminModel->Profile()) {
-        t.error = "no storage client";
-        t.done = true;
-        Log::Error("[ConfigModelConsole.OnUploadButtonClick] " + t.error);
-        _uploads.push_back(t);
+        ListFailed(_uploads, t, "OnUploadButtonClick", "no storage client");
         return;
     }
     try {
@@ -307,10 +312,7 @@ void ConfigModelConsole::OnUploadButtonClick() {
             self->OnVariantUpload(e);
         });
     } catch (const std::exception& e) {
-        t.error = e.what();
-        t.done = true;
-        _uploads.push_back(t);
-        Log::Error("[ConfigModelConsole.OnUploadButtonClick] " + std::string(e.what()));
+        ListFailed(_uploads, t, "OnUploadButtonClick", e.what());
     }
 }
 
@@ -320,8 +322,7 @@ void ConfigModelConsole::OnVariantUpload(const std::string& error) {
 }
 
 void ConfigModelConsole::OnModelDropdownValueChanged() {
-    const int i = modelDropdown.value;
-    modelType = i >= 0 && i < static_cast<int>(modelTypes.size()) ? modelTypes[static_cast<size_t>(i)] : nullptr;
+    modelType = Picked(modelTypes, modelDropdown.value);
     modelItems.clear();
     itemIds.clear();
     if (modelType)
@@ -345,15 +346,12 @@ void ConfigModelConsole::OnModelDropdownValueChanged() {
 }
 
 void ConfigModelConsole::OnItemDropdownValueChanged() {
-    const int i = itemDropdown.value;
-    modelItem = i >= 0 && i < static_cast<int>(modelItems.size()) ? modelItems[static_cast<size_t>(i)] : nullptr;
+    modelItem = Picked(modelItems, itemDropdown.value);
     UpdatePropertyEditor();
 }
 
 void ConfigModelConsole::OnPropertyDropdownValueChanged() {
-    const int i = propertyDropdown.value;
-    modelTypeFieldInfo =
-        i >= 0 && i < static_cast<int>(_propertyFields.size()) ? _propertyFields[static_cast<size_t>(i)] : nullptr;
+    modelTypeFieldInfo = Picked(_propertyFields, propertyDropdown.value);
     UpdatePropertyEditor();
 }
 

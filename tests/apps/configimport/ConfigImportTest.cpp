@@ -13,6 +13,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/FakeSpreadsheetService.h"
 #include "tests/support/TestDataDir.h"
+#include "tests/support/TextFiles.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -21,13 +22,6 @@ namespace {
 
 const std::string TOOL = std::string(VORL_BINARY_DIR) + "/apps/configimport/vorl-configimport";
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 struct Result {
     int status;
@@ -36,14 +30,14 @@ struct Result {
 Result Tool(const std::string& dir, const std::string& args) {
     const std::string log = dir + "/tool.log";
     int rc = std::system((TOOL + " " + args + " >" + log + " 2>&1").c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Read(log)};
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ReadWhole(log)};
 }
 
 // Every file under a folder, by relative path.
 std::map<std::string, std::string> Files(const std::string& root) {
     std::map<std::string, std::string> out;
     for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = Read(e.path().string());
+        if (e.is_regular_file()) out[fs::relative(e.path(), root).string()] = ReadWhole(e.path().string());
     return out;
 }
 
@@ -85,9 +79,9 @@ protected:
 TEST_F(ConfigImportTest, AServiceReadAndACsvExportGiveTheSameFiles) {
     FakeSpreadsheetService fake;
     for (const auto& [title, rows] : SHEETS) fake.AddSheet(title, rows);
-    Write(dir + "/credentials.json", fake.CredentialJson());
+    WriteWhole(dir + "/credentials.json", fake.CredentialJson());
     fs::create_directories(dir + "/export");
-    for (const auto& [title, rows] : SHEETS) Write(dir + "/export/" + title + ".csv", Csv(rows));
+    for (const auto& [title, rows] : SHEETS) WriteWhole(dir + "/export/" + title + ".csv", Csv(rows));
 
     const std::string online = "--credentials " + dir + "/credentials.json --spreadsheet " +
                                FakeSpreadsheetService::ID + " --service " + fake.Base();
@@ -109,37 +103,37 @@ TEST_F(ConfigImportTest, AServiceReadAndACsvExportGiveTheSameFiles) {
 
 TEST_F(ConfigImportTest, AssembleJoinsTheTablesAndWritesTheLzfFiles) {
     fs::create_directories(dir + "/export");
-    for (const auto& [title, rows] : SHEETS) Write(dir + "/export/" + title + ".csv", Csv(rows));
+    for (const auto& [title, rows] : SHEETS) WriteWhole(dir + "/export/" + title + ".csv", Csv(rows));
     ASSERT_EQ(Tool(dir, "--export " + dir + "/export config " + dir + "/config.json").status, 0);
     ASSERT_EQ(Tool(dir, "--export " + dir + "/export model " + dir + "/tables --sheets WheelReward,Pet").status, 0);
     auto r = Tool(dir, "assemble 3 " + dir + "/tables " + dir + "/pub --config " + dir + "/config.json --dat");
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::string model = Read(dir + "/pub/config_model_3.json");
+    const std::string model = ReadWhole(dir + "/pub/config_model_3.json");
     Json doc = Json::parse(model);
     ASSERT_TRUE(doc.is_array());
     ASSERT_EQ(doc.size(), 2u);
     EXPECT_EQ(doc[0]["name"], "Pet");  // by file name
-    EXPECT_EQ(doc[1], Json::parse(Read(dir + "/tables/wheelreward.json")));
-    EXPECT_EQ(Read(dir + "/pub/config_3.json"), Read(dir + "/config.json"));
+    EXPECT_EQ(doc[1], Json::parse(ReadWhole(dir + "/tables/wheelreward.json")));
+    EXPECT_EQ(ReadWhole(dir + "/pub/config_3.json"), ReadWhole(dir + "/config.json"));
     auto bytes = [&](const std::string& p) {
-        std::string s = Read(p);
+        std::string s = ReadWhole(p);
         return std::vector<uint8_t>(s.begin(), s.end());
     };
     EXPECT_EQ(Quobix::Util::CompressionUtils::Uncompress(bytes(dir + "/pub/config_model/config_model_3.dat")), model);
     EXPECT_EQ(Quobix::Util::CompressionUtils::Uncompress(bytes(dir + "/pub/config/config_3.dat")),
-              Read(dir + "/config.json"));
+              ReadWhole(dir + "/config.json"));
 }
 
 TEST_F(ConfigImportTest, AnExportGetsItsABSheetsOnce) {
     fs::create_directories(dir + "/export");
-    Write(dir + "/export/ABTValue.csv", "id,group\nstring,\"string,ABTGroup\"\n");
+    WriteWhole(dir + "/export/ABTValue.csv", "id,group\nstring,\"string,ABTGroup\"\n");
     auto r = Tool(dir, "--export " + dir + "/export create-ab-sheets");
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(Read(dir + "/export/ABTGroup.csv"),
+    EXPECT_EQ(ReadWhole(dir + "/export/ABTGroup.csv"),
               "id,active,rolloutPercentage,startDate,endDate,minConfigVersion,maxConfigVersion,languages,platforms,"
               "filterTimeZone,minTimeZone,maxTimeZone\n"
               "string,bool,float,string,string,int,int,string[],string[],bool,int,int\n");
-    EXPECT_EQ(Read(dir + "/export/ABTValue.csv"), "id,group\nstring,\"string,ABTGroup\"\n");
+    EXPECT_EQ(ReadWhole(dir + "/export/ABTValue.csv"), "id,group\nstring,\"string,ABTGroup\"\n");
     EXPECT_EQ(Tool(dir, "--export " + dir + "/export create-ab-sheets").status, 0);
     r = Tool(dir, "--export " + dir + "/export model " + dir + "/tables");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -148,7 +142,7 @@ TEST_F(ConfigImportTest, AnExportGetsItsABSheetsOnce) {
 
 TEST_F(ConfigImportTest, FailuresAndMisuseExitWithTheirReason) {
     fs::create_directories(dir + "/export");
-    Write(dir + "/export/Config.csv", "");
+    WriteWhole(dir + "/export/Config.csv", "");
     struct Case {
         std::string args;
         int status;
@@ -178,7 +172,7 @@ TEST_F(ConfigImportTest, FailuresAndMisuseExitWithTheirReason) {
 // holds it, comes back through model and assemble as the same records.
 TEST_F(ConfigImportTest, TheShippedModelRoundTripsThroughACsvExport) {
     const Json shipped =
-        Json::parse(Read(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"));
+        Json::parse(ReadWhole(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"));
     fs::create_directories(dir + "/export");
     for (const Json& table : shipped) {
         std::vector<std::vector<Json>> rows(2);
@@ -203,7 +197,7 @@ TEST_F(ConfigImportTest, TheShippedModelRoundTripsThroughACsvExport) {
             }
             rows.push_back(row);
         }
-        Write(dir + "/export/" + table["name"].get<std::string>() + ".csv", Csv(rows));
+        WriteWhole(dir + "/export/" + table["name"].get<std::string>() + ".csv", Csv(rows));
     }
     auto r = Tool(dir, "--export " + dir + "/export model " + dir + "/tables");
     ASSERT_EQ(r.status, 0) << r.output;
@@ -221,7 +215,7 @@ TEST_F(ConfigImportTest, TheShippedModelRoundTripsThroughACsvExport) {
     };
     const auto expected = records(shipped.dump());
     EXPECT_EQ(expected.size(), 6u);
-    EXPECT_EQ(records(Read(dir + "/pub/config_model_1.json")), expected);
+    EXPECT_EQ(records(ReadWhole(dir + "/pub/config_model_1.json")), expected);
 }
 
 }  // namespace

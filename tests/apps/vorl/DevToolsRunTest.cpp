@@ -13,10 +13,10 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Texture.h"
-#include "engine/storage/Files.h"
 #include "game/foundation/CompressionUtils.h"
 #include "game/tools/S3Manager.h"
-#include "tests/support/GameProcess.h"
+#include "tests/support/LiveOpsRunFixture.h"
+#include "tests/support/S3rverEndpoint.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -26,65 +26,22 @@ namespace {
 
 const char* BUCKET = "vorl-game";
 
-std::string S3Endpoint() {
-    std::ifstream in(std::string(VORL_S3RVER_STATE) + "/port");
-    int port = 0;
-    in >> port;
-    return port ? "http://127.0.0.1:" + std::to_string(port) : "";
-}
-
-std::string ReadFile(const std::string& path) {
-    auto t = engine::Files::ReadText(path);
-    return t ? *t : "<missing>";
-}
-
-class DevToolsRun : public ::testing::Test {
+class DevToolsRun : public LiveOpsRunFixture {
 protected:
-    std::string root, kit, liveops, dataDir, input;
-    void SetUp() override {
-        root = (fs::temp_directory_path() / ("vorl-dev-run-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        kit = root + "/kit.json";
-        liveops = root + "/liveops.json";
-        dataDir = root + "/data";
-        input = root + "/dev.json";
-        std::ofstream(kit) << R"({"remoteItems": {"GeneralConfig": {"UseLiveOpsFeatures": true}}})";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void Script(const Json& events) { std::ofstream(input) << Json({{"events", events}}).dump(); }
-    Json Run(const std::string& args) {
-        GameRun r = RunGame(args + " --report -");
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j.is_discarded() ? Json() : j;
-    }
     // s3rver holds the configuration and the model, as the storage does for the game, and
     // the settings give the console its credentials there.
     void PointAtS3rver(S3Manager& s3, const std::string& endpoint) {
-        Json flat =
-            Json::parse(ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/Config/config_1.json"));
+        Json flat = Json::parse(ShippedConfigText());
         flat["items"]["config_model_uri"] = endpoint + "/" + BUCKET + "/config_model/";
         Put(s3, "config/config_1.dat", flat.dump(), root + "/flat.tmp");
-        Put(s3, "config_model/config_model_1.dat",
-            ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"),
-            root + "/model.tmp");
+        Put(s3, "config_model/config_model_1.dat", ShippedModelText(), root + "/model.tmp");
         std::ofstream(root + "/creds.json") << R"({"accessKeyId": "S3RVER", "secretAccessKey": "S3RVER"})";
-        Json admin = {{"ConfigAdminModel",
-                       {{"ConfigUri", endpoint + "/{0}/config/config_{1}.dat"},
-                        {"ConfigFallbackUri", endpoint + "/{0}/fallback/config_{1}.dat"},
-                        {"ConfigVersion", 1},
-                        {"Profiles", Json::array({{{"Id", "dev"},
-                                                   {"S3Bucket", BUCKET},
-                                                   {"S3BucketRegionEndPoint", "us-east-1"},
-                                                   {"S3RuntimeCredentialFileUri", root + "/creds.json"},
-                                                   {"S3Endpoint", endpoint}}})},
-                        {"ProfileIndex", 0}}}};
-        std::ofstream(liveops) << admin.dump();
+        WriteConfigAdmin(endpoint + "/{0}/config/config_{1}.dat", endpoint + "/{0}/fallback/config_{1}.dat",
+                         {{"Id", "dev"},
+                          {"S3Bucket", BUCKET},
+                          {"S3BucketRegionEndPoint", "us-east-1"},
+                          {"S3RuntimeCredentialFileUri", root + "/creds.json"},
+                          {"S3Endpoint", endpoint}});
     }
     // Blocking put through our own client (public-read).
     static void Put(S3Manager& s3, const std::string& key, const std::string& text, const std::string& scratch) {
@@ -98,15 +55,14 @@ protected:
 }  // namespace
 
 TEST_F(DevToolsRun, TheConsoleUploadsAVariantAndTheNextRunImportsIt) {
-    const std::string endpoint = S3Endpoint();
+    const std::string endpoint = S3rverEndpoint();
     ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
     S3Manager s3("S3RVER", "S3RVER", RegionEndpoint::GetBySystemName("us-east-1"), endpoint);
     PointAtS3rver(s3, endpoint);
-    const std::string common = "--headless --dev --seconds 15 --kit " + kit + " --liveops " + liveops +
-                               " --data-dir " + dataDir + " --input " + input;
+    const std::string common = "--headless --dev --seconds 15" + RunFiles() + " --input " + input;
 
     Script(Json::array({{{"at", 8}, {"dev", "ConfigModelConsole.Upload"}}}));
-    Json first = Run(common);
+    Json first = Report(common);
     const Json& console = first["dev"]["console"];
     EXPECT_EQ(first["liveOps"]["configModel"]["source"], "remote") << first["liveOps"].dump(1);
     ASSERT_EQ(console["storage"], "ready") << console.dump(1);
@@ -124,7 +80,7 @@ TEST_F(DevToolsRun, TheConsoleUploadsAVariantAndTheNextRunImportsIt) {
     for (int i = 0; i < position; ++i) events.push_back({{"at", 6 + 0.1 * i}, {"dev", "ConfigModelConsole.NextVariant"}});
     events.push_back({{"at", 9}, {"dev", "ConfigModelConsole.Import"}});
     Script(events);
-    Json second = Run(common);
+    Json second = Report(common);
     const Json& imports = second["dev"]["console"]["imports"];
     ASSERT_EQ(imports.size(), 1u) << second["dev"].dump(1);
     EXPECT_EQ(imports[0]["name"], name + ".dat");
@@ -154,7 +110,7 @@ TEST_F(DevToolsRun, TheConsoleUploadsAVariantAndTheNextRunImportsIt) {
 
 TEST_F(DevToolsRun, CheatsGrowTheUserToTheTopAndFinishTheTimedMatch) {
     Script(Json::array({{{"at", 10}, {"dev", "Cheats.MaxSize"}}, {{"at", 20}, {"dev", "Cheats.FinishGame"}}}));
-    Json j = Run("--headless --dev --mode Timer --autopilot --seed 4 --seconds 40 --kit " + kit + " --data-dir " +
+    Json j = Report("--headless --dev --mode Timer --autopilot --seed 4 --seconds 40 --kit " + kit + " --data-dir " +
                  dataDir + " --input " + input);
     const Json& dev = j["dev"];
     ASSERT_EQ(dev["cheats"].size(), 2u) << dev.dump(1);
@@ -202,7 +158,7 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
          Json::array({{{"at", 10}, {"key", "F3"}}, {{"at", 10.5}, {"key", "F4"}}}), 0.05, 0.08, 0.5, 0.28},
     };
     // The console with its storage client: the variant list and the upload controls show.
-    const std::string endpoint = S3Endpoint();
+    const std::string endpoint = S3rverEndpoint();
     ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
     S3Manager s3("S3RVER", "S3RVER", RegionEndpoint::GetBySystemName("us-east-1"), endpoint);
     PointAtS3rver(s3, endpoint);
@@ -212,8 +168,8 @@ TEST_F(DevToolsRun, EachWindowShowsOverTheGameInItsArea) {
         const std::string png = (dir / (std::string(s.name) + ".png")).string();
         fs::remove(png);
         fs::remove_all(dataDir);
-        GameRun r = RunGame(std::string("--dev --seed 2 ") + s.args + " --kit " + kit + " --data-dir " + dataDir +
-                            " --input " + input + " --liveops " + liveops + " --screenshot " + png);
+        GameRun r = RunGame(std::string("--dev --seed 2 ") + s.args + RunFiles() + " --input " + input +
+                            " --screenshot " + png);
         if (r.exitCode != 0 && !fs::exists(png)) GTEST_SKIP() << "no window could be opened on " << display;
         pictures[s.name] = engine::Texture::Load(png);
         ASSERT_TRUE(pictures[s.name]) << png;

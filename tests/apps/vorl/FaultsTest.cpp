@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/TextFiles.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -28,13 +30,6 @@ struct GameResult {
     int exitCode = -1;  // 128 + signal when killed
     std::string err;
 };
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Runs the game with `args`; kills it with SIGKILL after `killAfter` seconds when given.
 GameResult Start(const std::vector<std::string>& args, const std::string& errFile, double killAfter = -1) {
@@ -64,7 +59,7 @@ GameResult Start(const std::vector<std::string>& args, const std::string& errFil
         ::waitpid(pid, &status, 0);
     }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.err = Slurp(errFile);
+    r.err = ReadWhole(errFile);
     return r;
 }
 

@@ -1,14 +1,12 @@
 // The game binary with live operations on, its documents served by the test.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/storage/Files.h"
-#include "tests/support/GameProcess.h"
+#include "tests/support/LiveOpsRunFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
@@ -16,51 +14,15 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    auto t = engine::Files::ReadText(path);
-    return t ? *t : "<missing>";
-}
-
-class LiveOpsRun : public ::testing::Test {
+class LiveOpsRun : public LiveOpsRunFixture {
 protected:
-    std::string root, kit, liveops, dataDir;
-    void SetUp() override {
-        root = (fs::temp_directory_path() / ("vorl-liveops-run-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        kit = root + "/kit.json";
-        liveops = root + "/liveops.json";
-        dataDir = root + "/data";
-        std::ofstream(kit) << R"({"remoteItems": {"GeneralConfig": {"UseLiveOpsFeatures": true}}})";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void PointAt(const std::string& base) {
-        Json admin = {{"ConfigAdminModel",
-                       {{"ConfigUri", base + "/p/{0}/config_{1}.dat"},
-                        {"ConfigFallbackUri", base + "/f/{0}/config_{1}.dat"},
-                        {"ConfigVersion", 1},
-                        {"Profiles", Json::array({{{"Id", "test"}, {"S3Bucket", "b"}}})},
-                        {"ProfileIndex", 0}}}};
-        std::ofstream(liveops) << admin.dump();
-    }
     static std::string Flat(const std::string& modelBase) {
-        Json doc = Json::parse(ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/Config/config_1.json"));
+        Json doc = Json::parse(ShippedConfigText());
         doc["items"]["config_model_uri"] = modelBase;
         return doc.dump();
     }
-    static std::string Model() {
-        return ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json");
-    }
     Json Run(const std::string& extra = "") {
-        GameRun r = RunGame("--headless --seconds 8 --seed 7 --kit " + kit + " --liveops " + liveops + " --data-dir " +
-                            dataDir + " --report - " + extra);
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j.is_discarded() ? Json() : j["liveOps"];
+        return Report("--headless --seconds 8 --seed 7" + RunFiles() + " " + extra)["liveOps"];
     }
     static std::vector<std::pair<std::string, bool>> Memberships(const Json& live) {
         std::vector<std::pair<std::string, bool>> out;
@@ -75,8 +37,8 @@ TEST_F(LiveOpsRun, FallbackThenCachesThenShippedCopies) {
     LoopbackServer server;
     server.Status("/p/b/config_1.dat", 404);
     server.Serve("/f/b/config_1.dat", LoopbackServer::Lzf(Flat(server.Url("/m/"))));
-    server.Serve("/m/config_model_1.dat", LoopbackServer::Lzf(Model()));
-    PointAt(server.Base());
+    server.Serve("/m/config_model_1.dat", LoopbackServer::Lzf(ShippedModelText()));
+    WriteConfigAdmin(server.Base());
 
     Json first = Run();
     EXPECT_EQ(first["chain"], "done");
@@ -93,7 +55,7 @@ TEST_F(LiveOpsRun, FallbackThenCachesThenShippedCopies) {
     const std::string flatCache = ReadFile(dataDir + "/ConfigCache/config_1.json");
     const std::string modelCache = ReadFile(dataDir + "/ConfigCache/config_model_1.json");
     EXPECT_EQ(flatCache, Flat(server.Url("/m/")));
-    EXPECT_EQ(modelCache, Model());
+    EXPECT_EQ(modelCache, ShippedModelText());
 
     // Every address now serves bytes that are no LZF stream.
     for (const char* path : {"/p/b/config_1.dat", "/f/b/config_1.dat", "/m/config_model_1.dat"})
@@ -121,9 +83,9 @@ TEST_F(LiveOpsRun, FallbackThenCachesThenShippedCopies) {
 TEST_F(LiveOpsRun, AMatchStartedAtOnceStillFinishesTheChainWithLateAnswers) {
     LoopbackServer server;
     server.Serve("/p/b/config_1.dat", LoopbackServer::Lzf(Flat(server.Url("/m/"))));
-    server.Serve("/m/config_model_1.dat", LoopbackServer::Lzf(Model()));
+    server.Serve("/m/config_model_1.dat", LoopbackServer::Lzf(ShippedModelText()));
     server.DelayAll(0.3);
-    PointAt(server.Base());
+    WriteConfigAdmin(server.Base());
     Json live = Run("--mode Timer --autopilot");
     EXPECT_EQ(live["chain"], "done");
     EXPECT_EQ(live["config"]["source"], "primary") << live.dump(1);

@@ -13,7 +13,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/render/Texture.h"
 #include "engine/storage/Files.h"
-#include "tests/support/GameProcess.h"
+#include "tests/support/LiveOpsRunFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
@@ -39,23 +39,8 @@ std::string Png(uint8_t r, uint8_t g, uint8_t b, const std::string& scratch, int
     return bytes ? *bytes : "";
 }
 
-class NewsfeedRun : public ::testing::Test {
+class NewsfeedRun : public LiveOpsRunFixture {
 protected:
-    std::string root, kit, liveops, dataDir, taps;
-    void SetUp() override {
-        root = (fs::temp_directory_path() / ("vorl-news-run-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        kit = root + "/kit.json";
-        liveops = root + "/liveops.json";
-        dataDir = root + "/data";
-        taps = root + "/taps.json";
-        std::ofstream(kit) << R"({"remoteItems": {"GeneralConfig": {"UseLiveOpsFeatures": true}}})";
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     // Both configurations point at the server: the flat one answers nothing (shipped copy),
     // the news one 500 on the primary.
     void PointAt(const std::string& base) {
@@ -105,15 +90,10 @@ protected:
     void Taps(const std::vector<std::pair<double, std::string>>& events) {
         Json e = Json::array();
         for (auto& [at, name] : events) e.push_back({{"at", at}, {"tap", name}});
-        std::ofstream(taps) << Json({{"events", e}}).dump();
+        Script(e);
     }
     Json Run(double seconds = 12) {
-        GameRun r = RunGame("--headless --seconds " + std::to_string(seconds) + " --seed 5 --kit " + kit + " --liveops " +
-                            liveops + " --data-dir " + dataDir + " --input " + taps + " --report -");
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j.is_discarded() ? Json() : j;
+        return Report("--headless --seconds " + std::to_string(seconds) + " --seed 5" + RunFiles() + " --input " + input);
     }
     std::vector<Json> Journal(const std::string& name) const {
         std::vector<Json> out;
@@ -206,8 +186,7 @@ TEST_F(NewsfeedRun, TheScreenshotOfThePopupShowsTheServedPicture) {
     fs::create_directories(dir);
     const std::string png = (dir / "news_popup.png").string();
     fs::remove(png);
-    GameRun r = RunGame("--seconds 8 --seed 5 --kit " + kit + " --liveops " + liveops + " --data-dir " + dataDir +
-                        " --input " + taps + " --screenshot " + png);
+    GameRun r = RunGame("--seconds 8 --seed 5" + RunFiles() + " --input " + input + " --screenshot " + png);
     if (r.exitCode != 0 && !fs::exists(png)) GTEST_SKIP() << "no window could be opened on " << display;
     auto shot = engine::Texture::Load(png);
     ASSERT_TRUE(shot) << png;

@@ -2,7 +2,6 @@
 // the test: the button appears on the second run, three spins are paid once at home, and
 // the event points reach the treasure counter.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/storage/Files.h"
-#include "tests/support/GameProcess.h"
+#include "tests/support/LiveOpsRunFixture.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
@@ -19,57 +17,31 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    auto t = engine::Files::ReadText(path);
-    return t ? *t : "<missing>";
-}
-
-class WheelRun : public ::testing::Test {
+class WheelRun : public LiveOpsRunFixture {
 protected:
-    std::string root, kit, liveops, dataDir, input;
     LoopbackServer server;
     Json model;
 
     void SetUp() override {
-        root = (fs::temp_directory_path() / ("vorl-wheel-run-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                   .string();
-        fs::remove_all(root);
-        fs::create_directories(root);
-        kit = root + "/kit.json";
-        liveops = root + "/liveops.json";
-        dataDir = root + "/data";
-        input = root + "/input.json";
-        std::ofstream(kit) << R"({"cohort": "liveops0", "remoteItems": {"GeneralConfig": {"UseLiveOpsFeatures": true}}})";
-        Json flat = Json::parse(ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/Config/config_1.json"));
+        LiveOpsRunFixture::SetUp();
+        WriteKit({{"cohort", "liveops0"}});
+        Json flat = Json::parse(ShippedConfigText());
         flat["items"]["config_model_uri"] = server.Url("/m/");
         flat["items"]["wof_interval"] = 0;
         flat["items"]["wof_spins"] = 3;
-        model = Json::parse(
-            ReadFile(std::string(VORL_SOURCE_DIR) + "/content/StreamingAssets/Data/ConfigModel/config_model_1.json"));
+        model = Json::parse(ShippedModelText());
         server.Serve("/p/b/config_1.dat", LoopbackServer::Lzf(flat.dump()));
         ServeModel();
-        Json admin = {{"ConfigAdminModel",
-                       {{"ConfigUri", server.Base() + "/p/{0}/config_{1}.dat"},
-                        {"ConfigFallbackUri", server.Base() + "/f/{0}/config_{1}.dat"},
-                        {"ConfigVersion", 1},
-                        {"Profiles", Json::array({{{"Id", "test"}, {"S3Bucket", "b"}}})},
-                        {"ProfileIndex", 0}}}};
-        std::ofstream(liveops) << admin.dump();
+        WriteConfigAdmin(server.Base());
     }
     void TearDown() override {
         server.Stop();
-        fs::remove_all(root);
+        LiveOpsRunFixture::TearDown();
     }
     void ServeModel() { server.Serve("/m/config_model_1.dat", LoopbackServer::Lzf(model.dump())); }
-    void Script(const std::string& events) { std::ofstream(input) << "{\"events\": [" << events << "]}"; }
+    void Script(const std::string& events) { LiveOpsRunFixture::Script(Json::parse("[" + events + "]")); }
     Json Run(int seconds, const std::string& extra = "") {
-        GameRun r = RunGame("--headless --seconds " + std::to_string(seconds) + " --seed 11 --kit " + kit + " --liveops " +
-                            liveops + " --data-dir " + dataDir + " --report - " + extra);
-        EXPECT_EQ(r.exitCode, 0) << r.out;
-        Json j = Json::parse(r.out, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << r.out;
-        return j.is_discarded() ? Json() : j;
+        return Report("--headless --seconds " + std::to_string(seconds) + " --seed 11" + RunFiles() + " " + extra);
     }
     // The shipped wheel table by slice index.
     std::map<int, Json> Slices() const {

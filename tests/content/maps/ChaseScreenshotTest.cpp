@@ -1,7 +1,6 @@
 // Windowed (under Xvfb in the test script): a timed match on the City in which the user
 // takes a chase ball; the screenshot shows the chase with the weak opponents.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,13 +13,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Windowed.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/Tuning.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/Vorl.h"
 #include "game/match/extras/ExtraManager.h"
 #include "game/match/modes/ModeLauncher.h"
+#include "tests/support/ContentGameTest.h"
 
 namespace {
 
@@ -49,24 +47,17 @@ public:
     }
 };
 
+class ChaseScreenshotTest : public ContentGameTest {
+protected:
+    ChaseScreenshotTest() : ContentGameTest(false) {}
+};
+
 }  // namespace
 
-TEST(ChaseScreenshotTest, TheChaseOnTheCityWindowed) {
+TEST_F(ChaseScreenshotTest, TheChaseOnTheCityWindowed) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs a display";
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vorl-chase-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetConsole(false);
-    engine::FrameLoop::Reset();
-    engine::Application::set_isHeadless(false);
-    engine::Application::set_dataPath(content::ContentDir());
-    engine::Application::set_persistentDataPath(dir);
-    engine::PlayerPrefs::Open(dir);
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
     engine::Random::InitState(5);
-    content::RegisterBuildList();
     ModeLauncher::Configure("Timer", true);
     ModeLauncher::SetRequestedMap("City");
     engine::SceneManager::LoadScene(0);
@@ -83,11 +74,4 @@ TEST(ChaseScreenshotTest, TheChaseOnTheCityWindowed) {
     EXPECT_TRUE(chased) << "the user took a chase ball";
     EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
 
-    engine::FrameLoop::Reset();
-    ModeLauncher::Reset();
-    engine::SceneManager::ClearBuildList();
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsole(true);
 }

@@ -1,7 +1,6 @@
 // A headless timed match on the City, booted as the game binary boots it: seven vorls
 // on the map, every object either swallowed or standing on the ground.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,37 +12,22 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/ProjectSettings.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/foundation/BinaryPrefs.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/Map.h"
 #include "game/match/Vorl.h"
 #include "game/match/modes/ModeLauncher.h"
+#include "tests/support/ContentGameTest.h"
 
 namespace {
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 30);
-}
+using CityMatchTest = ContentGameTest;
 
 }  // namespace
 
-TEST(CityMatchTest, SevenVorlsAndNoObjectFallsThroughTheGround) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vorl-citymatch-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetConsole(false);
-    engine::FrameLoop::Reset();
-    engine::Application::set_isHeadless(true);
-    engine::Application::set_dataPath(content::ContentDir());
-    engine::Application::set_persistentDataPath(dir);
-    engine::PlayerPrefs::Open(dir);
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
+TEST_F(CityMatchTest, SevenVorlsAndNoObjectFallsThroughTheGround) {
     engine::Random::InitState(3);
-    content::RegisterBuildList();
     ModeLauncher::Configure("Timer", true);
     engine::SceneManager::LoadScene(0);
 
@@ -81,11 +65,4 @@ TEST(CityMatchTest, SevenVorlsAndNoObjectFallsThroughTheGround) {
         EXPECT_NEAR(v->transform()->position().y, 0.f, 0.5f) << v->gameObject()->name();
     }
 
-    engine::FrameLoop::Reset();
-    ModeLauncher::Reset();
-    engine::SceneManager::ClearBuildList();
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsole(true);
 }

@@ -2,7 +2,6 @@
 // movers walk and drive their paths and get swallowed, the extras and chests stand on the
 // ground, and nothing falls through it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -14,8 +13,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/Tuning.h"
 #include "game/match/BaseGameManager.h"
 #include "game/match/Vorl.h"
@@ -25,41 +22,18 @@
 #include "game/match/movers/MovableAnimation.h"
 #include "game/match/movers/MovableManager.h"
 #include "game/match/modes/ModeLauncher.h"
+#include "tests/support/ContentGameTest.h"
 
 namespace {
 
-void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine::FrameLoop::RunFrame(1.0 / 30);
-}
-
-class MapLifeTest : public ::testing::TestWithParam<const char*> {
+class MapLifeTest : public ContentGameTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    std::string dir;
-    void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("vorl-maplife-" + std::to_string(::getpid()))).string();
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::Log::SetConsole(false);
-        engine::FrameLoop::Reset();
-        engine::Application::set_isHeadless(true);
-        engine::Application::set_dataPath(content::ContentDir());
-        engine::Application::set_persistentDataPath(dir);
-        engine::PlayerPrefs::Open(dir);
-        QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
+    void BeforeEach() override {
+        ContentGameTest::BeforeEach();
         engine::Random::InitState(5);
-        content::RegisterBuildList();
         ModeLauncher::Configure("Timer", true);
         ModeLauncher::SetRequestedMap(GetParam());
         engine::SceneManager::LoadScene(0);
-    }
-    void TearDown() override {
-        engine::FrameLoop::Reset();
-        ModeLauncher::Reset();
-        engine::SceneManager::ClearBuildList();
-        QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-        engine::PlayerPrefs::Close();
-        std::filesystem::remove_all(dir);
-        engine::Log::SetConsole(true);
     }
 };
 

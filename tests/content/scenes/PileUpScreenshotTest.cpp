@@ -1,7 +1,6 @@
 // Windowed (under Xvfb in the test script): the pile-up screen after a match on the
 // Pirates map, once with the pile waiting to be smashed and once with the unlock pop-up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,8 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Windowed.h"
-#include "engine/storage/PlayerPrefs.h"
-#include "game/foundation/BinaryPrefs.h"
 #include "game/foundation/PlayerData.h"
 #include "game/foundation/Tuning.h"
 #include "game/foundation/RankManager.h"
@@ -22,6 +19,7 @@
 #include "game/home/HomeManager.h"
 #include "game/home/JunkyardUI.h"
 #include "game/match/MapManager.h"
+#include "tests/support/ContentGameTest.h"
 
 namespace {
 
@@ -53,7 +51,15 @@ public:
     }
 };
 
-class PileUpScreenshot : public ::testing::TestWithParam<bool> {};
+class PileUpScreenshot : public ContentGameTest, public ::testing::WithParamInterface<bool> {
+protected:
+    PileUpScreenshot() : ContentGameTest(false) {}
+};
+
+class HomeScreenshot : public ContentGameTest {
+protected:
+    HomeScreenshot() : ContentGameTest(false) {}
+};
 
 }  // namespace
 
@@ -61,18 +67,6 @@ TEST_P(PileUpScreenshot, PileUpScreenWindowed) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs a display";
     const bool decline = GetParam();
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vorl-pileup-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetConsole(false);
-    engine::FrameLoop::Reset();
-    engine::Application::set_isHeadless(false);
-    engine::Application::set_dataPath(content::ContentDir());
-    engine::Application::set_persistentDataPath(dir);
-    engine::PlayerPrefs::Open(dir);
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    content::RegisterBuildList();
     engine::SceneManager::LoadScene(0);
     engine::FrameLoop::RunFrame(1.0 / 30);
     engine::GameObject* driverObj = engine::GameObject::Create("PileUpDriver");
@@ -90,12 +84,6 @@ TEST_P(PileUpScreenshot, PileUpScreenWindowed) {
     }
     EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
 
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearBuildList();
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsole(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(PileUp, PileUpScreenshot, ::testing::Values(false, true));
@@ -124,21 +112,9 @@ public:
 
 }  // namespace
 
-TEST(HomeScreenshot, RankUpPopupWindowed) {
+TEST_F(HomeScreenshot, RankUpPopupWindowed) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "needs a display";
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vorl-rankup-" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetConsole(false);
-    engine::FrameLoop::Reset();
-    engine::Application::set_isHeadless(false);
-    engine::Application::set_dataPath(content::ContentDir());
-    engine::Application::set_persistentDataPath(dir);
-    engine::PlayerPrefs::Open(dir);
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    content::RegisterBuildList();
     engine::SceneManager::LoadScene(0);
     engine::FrameLoop::RunFrame(1.0 / 30);
     engine::GameObject* driverObj = engine::GameObject::Create("RankUpDriver");
@@ -152,10 +128,4 @@ TEST(HomeScreenshot, RankUpPopupWindowed) {
     EXPECT_TRUE(driver->popup) << "the stars of two ranks bring the rank-up popup";
     EXPECT_TRUE(std::filesystem::exists(o.screenshotPath));
 
-    engine::FrameLoop::Reset();
-    engine::SceneManager::ClearBuildList();
-    QuobixPackages::Tech::BinaryPrefs::BinaryPrefs::Unload();
-    engine::PlayerPrefs::Close();
-    std::filesystem::remove_all(dir);
-    engine::Log::SetConsole(true);
 }

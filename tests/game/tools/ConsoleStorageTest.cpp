@@ -8,18 +8,10 @@
 #include "game/tools/ConfigModelConsole.h"
 #include "game/tools/S3Manager.h"
 #include "tests/game/Config/LiveOpsFixture.h"
+#include "tests/support/S3rverEndpoint.h"
 
 using Quobix::Config::ConfigModelConsole;
 using namespace Quobix::Config::AWS;
-
-namespace {
-std::string S3Endpoint() {
-    std::ifstream in(std::string(VORL_S3RVER_STATE) + "/port");
-    int port = 0;
-    in >> port;
-    return port ? "http://127.0.0.1:" + std::to_string(port) : "";
-}
-}  // namespace
 
 class ConsoleStorageTest : public LiveOpsTest {
 protected:
@@ -29,7 +21,7 @@ protected:
 
     void BeforeEach() override {
         LiveOpsTest::BeforeEach();
-        endpoint = S3Endpoint();
+        endpoint = S3rverEndpoint();
         ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
         Write(dir + "/creds.json", R"({"accessKeyId": "S3RVER", "secretAccessKey": "S3RVER"})");
     }

@@ -23,6 +23,7 @@
 
 // A declaration generated from golden sheet "Booster" (checked equal to fresh output below).
 #include "tests/game/tools/golden/CMBooster.h"
+#include "tests/support/TextFiles.h"
 
 using namespace Quobix::Config;
 using namespace Quobix::Config::Google;
@@ -32,13 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 const std::string TEMPLATE = std::string(VORL_SOURCE_DIR) + "/content/Config/Editor/Data/modelClassTemplate.txt";
 const std::string GOLDEN = std::string(VORL_SOURCE_DIR) + "/tests/game/tools/golden/";
 
@@ -72,7 +66,7 @@ protected:
     void BeforeEach() override {
         dir = FreshTestDataDir("sheets");
         credentials = dir + "/credentials.json";
-        Write(credentials, fake.CredentialJson());
+        WriteWhole(credentials, fake.CredentialJson());
         out = dir + "/out/";
         code = dir + "/code/";
         fs::create_directories(out);
@@ -181,7 +175,7 @@ TEST_F(GoogleSpreadsheetTest, ConstructionFailuresUseFixedTextsAndNeverQuoteTheC
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/case.json";
         fs::remove(path);
-        if (!c.fileText.empty()) Write(path, c.fileText);
+        if (!c.fileText.empty()) WriteWhole(path, c.fileText);
         engine::LogCapture log;
         GoogleSpreadsheetManager::Options o;
         o.serviceBaseUrl = c.base;
@@ -292,7 +286,7 @@ TEST_F(GoogleSpreadsheetTest, CellsAreReadUnformattedSoTheSheetLocaleCannotChang
     AddGoldenSheets(fake);
     auto m = Manager();
     ASSERT_EQ(ImportConfig(*m), "");
-    Json doc = Json::parse(Read(out + "config.json"));
+    Json doc = Json::parse(ReadWhole(out + "config.json"));
     EXPECT_EQ(doc["items"]["gravity"], Json(9.81));
     EXPECT_EQ(doc["items"]["max_players"], Json(12));
     EXPECT_EQ(doc["items"]["shop_open"], Json(true));
@@ -316,7 +310,7 @@ TEST_F(GoogleSpreadsheetTest, ImportEdgeCases) {
         std::string error;                                            // expected callback text
         std::function<void(const std::string& out, const std::string& code)> check;  // after the import
     };
-    auto doc = [](const std::string& path) { return Json::parse(Read(path)); };
+    auto doc = [](const std::string& path) { return Json::parse(ReadWhole(path)); };
     const Rows header = {{"id", "name"}, {"string", "string"}};
     std::vector<Case> cases = {
         {"comment column ignored in every row",
@@ -441,7 +435,7 @@ TEST_F(GoogleSpreadsheetTest, ImportEdgeCases) {
         const std::string caseDir = dir + "/case" + std::to_string(&c - cases.data());
         const std::string o = caseDir + "/out/a/b/", cd = caseDir + "/code/";
         fs::create_directories(o);
-        Write(caseDir + "/credentials.json", service.CredentialJson());
+        WriteWhole(caseDir + "/credentials.json", service.CredentialJson());
         GoogleSpreadsheetManager::Options opt;
         opt.serviceBaseUrl = service.Base();
         opt.classTemplateFileUri = TEMPLATE;
@@ -477,24 +471,24 @@ TEST_F(GoogleSpreadsheetTest, GoldenDocumentsAndDeclarationByteForByte) {
                                                                      {code + "CMBooster.h", "CMBooster.h"}};
     for (const auto& [fresh, golden] : files) {
         SCOPED_TRACE(golden);
-        if (std::getenv("VORL_UPDATE_GOLDEN")) Write(GOLDEN + golden, Read(fresh));
-        EXPECT_EQ(Read(fresh), Read(GOLDEN + golden));
+        if (std::getenv("VORL_UPDATE_GOLDEN")) WriteWhole(GOLDEN + golden, ReadWhole(fresh));
+        EXPECT_EQ(ReadWhole(fresh), ReadWhole(GOLDEN + golden));
     }
     // The flat document reads as the game reads a downloaded configuration.
     std::vector<std::pair<std::string, ConfigManager::Value>> flat;
-    ASSERT_TRUE(ConfigManager::ProcessConfigData(Read(out + "config.json"), flat));
+    ASSERT_TRUE(ConfigManager::ProcessConfigData(ReadWhole(out + "config.json"), flat));
     ASSERT_EQ(flat.size(), 6u);
     EXPECT_EQ(flat[1].first, "gravity");
     EXPECT_EQ(flat[1].second, ConfigManager::Value(9.81f));
     // The game's own records live in the game's sources; the generated one is beside the output.
     EXPECT_TRUE(fs::exists(code + "CMWheelReward.h"));
-    EXPECT_NE(Read(code + "CMWheelReward.h").find("#include \"game/Config/Model/IConfigModel.h\""), std::string::npos);
+    EXPECT_NE(ReadWhole(code + "CMWheelReward.h").find("#include \"game/Config/Model/IConfigModel.h\""), std::string::npos);
 }
 
 TEST_F(GoogleSpreadsheetTest, TheGeneratedDeclarationIsFilledByTheLoader) {
     using Quobix::Config::Model::CMBooster;
     CMBooster::Register();  // the registry was reset by the fixture
-    const std::string model = "[" + Read(GOLDEN + "wheelreward.json") + "," + Read(GOLDEN + "booster.json") + "]";
+    const std::string model = "[" + ReadWhole(GOLDEN + "wheelreward.json") + "," + ReadWhole(GOLDEN + "booster.json") + "]";
     ASSERT_TRUE(ConfigModelManager::ProcessConfigModelData(model));
     auto b1 = ConfigModelManager::GetConfigModelObject<CMBooster>("b1");
     auto b2 = ConfigModelManager::GetConfigModelObject<CMBooster>("b2");
@@ -545,7 +539,7 @@ TEST_F(GoogleSpreadsheetTest, WithABTValueAloneTheOtherTwoAreAddedInOneBatchWith
     m->ImportConfigModel(out, std::vector<std::string>{"ABTGroup", "ABTOverride"}, false,
                          [&](const std::string& e) { error = e; });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(Json::parse(Read(out + "abtoverride.json"))["structure"]["group"], "string,ABTGroup");
+    EXPECT_EQ(Json::parse(ReadWhole(out + "abtoverride.json"))["structure"]["group"], "string,ABTGroup");
 }
 
 TEST_F(GoogleSpreadsheetTest, WithAllThreeNoBatchIsSent) {

@@ -12,6 +12,7 @@
 #include "engine/net/WebRequest.h"
 #include "game/tools/S3Manager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/S3rverEndpoint.h"
 
 using namespace Quobix::Config::AWS;
 namespace fs = std::filesystem;
@@ -20,19 +21,12 @@ namespace {
 
 const char* BUCKET = "vorl-test";
 
-std::string Endpoint() {
-    std::ifstream in(std::string(VORL_S3RVER_STATE) + "/port");
-    int port = 0;
-    in >> port;
-    return port ? "http://127.0.0.1:" + std::to_string(port) : "";
-}
-
 }  // namespace
 
 class S3ManagerTest : public EngineTest {
 protected:
     void BeforeEach() override {
-        endpoint = Endpoint();
+        endpoint = S3rverEndpoint();
         ASSERT_FALSE(endpoint.empty()) << "s3rver is not running (fixture s3rver_start)";
         dir = fs::temp_directory_path() / ("vorl-s3-" + std::to_string(::getpid()));
         fs::create_directories(dir);
