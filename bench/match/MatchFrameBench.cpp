@@ -10,14 +10,20 @@
 // where the game moved them, timing the bare steps. The runs are the same (same seed, same
 // state); apart, neither world's memory traffic slows the other's measure.
 // The counters: frame, physics step within it and bare step per frame (microseconds),
-// and the ratios frame/bare and physics/bare.
+// and the ratios frame/bare and physics/bare. BM_CityScaling then prints what a city of
+// four times the objects costs per frame against the City (the medians of the frames above).
+// VORL_PROFILE_GAME=1 plays the game alone, in this process, for a profiler.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "apps/mapgen/CityGenerator.h"
@@ -122,12 +128,9 @@ struct Figures {
     int awake = 0, objects = 0, captures = 0, inWorld = 0;
 };
 
-Figures Play(int blocksPerSide, int vorls, bool withFloor) {
-    Figures out;
-    Match match(blocksPerSide, vorls);
-    std::optional<PhysicsFloor> floor;
-    if (withFloor) floor.emplace();
-    const double physicsBefore = match.manager->physicsSeconds;
+// The measured frames, apart so that an instruction counter can be pointed at them alone
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*').
+[[gnu::noinline]] void MeasuredFrames(Match& match, std::optional<PhysicsFloor>& floor, Figures& out) {
     for (int f = 0; f < MEASURED_FRAMES; ++f) {
         const int steps = match.manager->steps;
         const auto t0 = Clock::now();
@@ -141,6 +144,15 @@ Figures Play(int blocksPerSide, int vorls, bool withFloor) {
         out.frame += Seconds(t1 - t0);
         out.bare += Seconds(t3 - t2);
     }
+}
+
+Figures Play(int blocksPerSide, int vorls, bool withFloor) {
+    Figures out;
+    Match match(blocksPerSide, vorls);
+    std::optional<PhysicsFloor> floor;
+    if (withFloor) floor.emplace();
+    const double physicsBefore = match.manager->physicsSeconds;
+    MeasuredFrames(match, floor, out);
     out.physics = match.manager->physicsSeconds - physicsBefore;
     out.awake = Physics::stats().activeBodies;
     out.inWorld = Physics::stats().collisionObjects - Physics::stats().restingBodies;
@@ -153,6 +165,7 @@ Figures Play(int blocksPerSide, int vorls, bool withFloor) {
 // behind (ids, caches, allocator state) can steer the next: every repetition starts from
 // the same state.
 Figures PlayApart(int blocksPerSide, int vorls, bool withFloor) {
+    if (std::getenv("VORL_PROFILE_GAME")) return withFloor ? Figures{} : Play(blocksPerSide, vorls, false);
     int fds[2];
     if (pipe(fds) != 0) return Play(blocksPerSide, vorls, withFloor);
     const pid_t child = fork();
@@ -170,6 +183,21 @@ Figures PlayApart(int blocksPerSide, int vorls, bool withFloor) {
     return ok ? f : Figures{};
 }
 
+// Frame per repetition (microseconds), by city and vorl count, for BM_CityScaling.
+std::map<std::pair<int, int>, std::vector<double>>& Frames() {
+    static std::map<std::pair<int, int>, std::vector<double>> frames;
+    return frames;
+}
+
+double MedianFrame(int blocksPerSide, int vorls) {
+    std::vector<double>& v = Frames()[{blocksPerSide, vorls}];
+    if (v.empty())
+        for (int i = 0; i < 3; ++i) v.push_back(PlayApart(blocksPerSide, vorls, false).frame / MEASURED_FRAMES * 1e6);
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+}
+
 void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
     Figures sum;
     int runs = 0;
@@ -184,6 +212,7 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
         sum.captures = f.captures;
         sum.inWorld = f.inWorld;
         ++runs;
+        Frames()[{blocksPerSide, vorls}].push_back(f.frame / MEASURED_FRAMES * 1e6);
         state.SetIterationTime(f.frame / MEASURED_FRAMES);
     }
     const double frames = static_cast<double>(runs) * MEASURED_FRAMES;
@@ -198,8 +227,23 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
     state.counters["inBulletAtEnd"] = sum.inWorld;
 }
 
+// A city of four times the objects at the same density, against the City, with 7 vorls:
+// a match should cost what its vorls touch, not what the city holds.
+void BM_CityScaling(benchmark::State& state) {
+    double city = 0, big = 0;
+    for (auto _ : state) {
+        city = MedianFrame(0, 7);
+        big = MedianFrame(12, 7);
+        state.SetIterationTime(big * 1e-6);
+    }
+    state.counters["city_us"] = city;
+    state.counters["city4x_us"] = big;
+    state.counters["city4xOverCity"] = city > 0 ? big / city : 0;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_MatchFrame, City_7Vorls, 0, 7)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MatchFrame, City_20Vorls, 0, 20)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_MatchFrame, City4x_7Vorls, 12, 7)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityScaling)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);

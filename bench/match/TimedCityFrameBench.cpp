@@ -1,6 +1,8 @@
 // One frame of a timed match as the game plays it: the shipped mode scene on the City
-// with all its objects and 20 vorls (the user and 19 battle-royale bots), booted through
-// the boot and home scenes like the game binary does.
+// with all its objects, its movers on their paths and its extras, booted through the boot
+// and home scenes like the game binary does. BM_TimedCityFrame is the frame with every
+// mover running; BM_TimedCityFrameNoMovers, played next on the same match, the frame once
+// the movers are taken out of play (the spawns stop and every mover is switched off).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "game/match/modes/ModeLauncher.h"
 #include "game/match/modes/defaultgame/GameManager.h"
 #include "game/match/movers/MovableManager.h"
+#include "game/match/movers/MovableSplineAdapter.h"
 #include "kit/Kit.h"
 
 using namespace engine;
@@ -68,5 +71,20 @@ void BM_TimedCityFrame(benchmark::State& state) {
     state.counters["activeBodies"] = static_cast<double>(Physics::stats().activeBodies);
 }
 BENCHMARK(BM_TimedCityFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_TimedCityFrameNoMovers(benchmark::State& state) {
+    TimedWorld& w = World();
+    if (!w.manager || !w.manager->HasGameStarted()) {
+        state.SkipWithError("the timed match did not start");
+        return;
+    }
+    if (MovableManager* m = MovableManager::Instance.get()) m->set_enabled(false);
+    for (MovableSplineAdapter* mover : engine::GameObject::FindObjectsOfType<MovableSplineAdapter>())
+        mover->gameObject()->SetActive(false);
+    for (auto _ : state) FrameLoop::RunFrame(1.0 / 30);
+    state.counters["objects"] = static_cast<double>(w.manager->CurrentFallingObjects().size());
+    state.counters["activeBodies"] = static_cast<double>(Physics::stats().activeBodies);
+}
+BENCHMARK(BM_TimedCityFrameNoMovers)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace

@@ -29,6 +29,7 @@ enum CallbackFlags : uint32_t {
     CB_Visibility = 1u << 10,
     CB_Application = 1u << 11,
     CB_Hierarchy = 1u << 12,
+    CB_TriggerStay = 1u << 13,  // OnTriggerStay itself: most trigger listeners only want enter and exit
 };
 
 class Component : public Object {
@@ -132,6 +133,7 @@ constexpr uint32_t ComputeCallbackFlags() {
                   !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)> ||
                   !std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>)
         f |= CB_Trigger;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>) f |= CB_TriggerStay;
     if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)> ||
                   !std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
         f |= CB_Collision;

@@ -226,14 +226,29 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 template <class F>
 static void SendTo(GameObject* g, uint32_t flag, F f) {
-    std::vector<Ref<Component>> targets;
+    // The listeners are taken before any is called (a handler may add or remove
+    // components); most objects have a few, which need no list of their own.
+    constexpr size_t FEW = 4;
+    Ref<Component> few[FEW];
+    size_t n = 0;
+    std::vector<Ref<Component>> more;
     for (auto& c : g->components())
-        if ((c->callbackFlags() & flag) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
-    for (auto& r : targets)
+        if ((c->callbackFlags() & flag) && c->isActiveAndEnabled()) {
+            if (n < FEW) few[n++] = c.get();
+            else more.emplace_back(c.get());
+        }
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = few[i].get(); c && !c->destroyPending()) f(c);
+    for (auto& r : more)
         if (Component* c = r.get(); c && !c->destroyPending()) f(c);
 }
+bool GameObject::HasCallback(uint32_t flag) const {
+    for (const auto& c : _components)
+        if (c->callbackFlags() & flag) return true;
+    return false;
+}
 void GameObject::SendTriggerEnter(Collider* o) { SendTo(this, CB_Trigger, [&](Component* c) { c->OnTriggerEnter(o); }); }
-void GameObject::SendTriggerStay(Collider* o) { SendTo(this, CB_Trigger, [&](Component* c) { c->OnTriggerStay(o); }); }
+void GameObject::SendTriggerStay(Collider* o) { SendTo(this, CB_TriggerStay, [&](Component* c) { c->OnTriggerStay(o); }); }
 void GameObject::SendTriggerExit(Collider* o) { SendTo(this, CB_Trigger, [&](Component* c) { c->OnTriggerExit(o); }); }
 void GameObject::SendCollisionEnter(const Collision& col) {
     SendTo(this, CB_Collision, [&](Component* c) { c->OnCollisionEnter(col); });

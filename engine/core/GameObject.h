@@ -81,6 +81,8 @@ public:
     // Sends a message to every component of this object that overrides it.
     void SendTriggerEnter(Collider* other);
     void SendTriggerStay(Collider* other);
+    // Whether a component of this object overrides a callback of the flag (CallbackFlags).
+    bool HasCallback(uint32_t flag) const;
     void SendTriggerExit(Collider* other);
     void SendCollisionEnter(const Collision& c);
     void SendCollisionExit(const Collision& c);

@@ -28,16 +28,33 @@ int LODGroup::LevelFor(float relativeHeight) const {
 
 void LODGroup::ManualUpdate() {
     Camera* cam = Camera::main();
-    MeshRenderer* r = GetComponent<MeshRenderer>();
-    if (!cam || !r || levels.empty()) return;
+    if (!cam || levels.empty()) return;
+    MeshRenderer* r = Renderer();
+    if (!r) return;
     Show(LevelFor(RelativeHeight(*cam, r->bounds())));
 }
 
 void LODGroup::Show(int level) {
     _current = level;
     if (level < 0 || level >= static_cast<int>(levels.size()) || !levels[level].mesh) return;
-    if (auto* filter = GetComponent<MeshFilter>(); filter && filter->sharedMesh != levels[level].mesh)
+    if (auto* filter = Filter(); filter && filter->sharedMesh != levels[level].mesh)
         filter->set_mesh(levels[level].mesh);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+MeshRenderer* LODGroup::Renderer() {
+    MeshRenderer* r = _renderer.get();
+    if (!r) _renderer = r = GetComponent<MeshRenderer>();
+    return r;
+}
+
+MeshFilter* LODGroup::Filter() {
+    MeshFilter* f = _filter.get();
+    if (!f) _filter = f = GetComponent<MeshFilter>();
+    return f;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ namespace engine {
 
 class Camera;
 class Mesh;
+class MeshFilter;
+class MeshRenderer;
 struct Bounds;
 
 class LODGroup : public Behaviour {
@@ -38,7 +40,11 @@ public:
 
 private:
     void Show(int level);
+    MeshRenderer* Renderer();
+    MeshFilter* Filter();
     int _current = 0;
+    Ref<MeshRenderer> _renderer;  // found once; looked for again only while missing
+    Ref<MeshFilter> _filter;
 };
 
 }  // namespace engine

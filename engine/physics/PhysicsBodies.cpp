@@ -27,6 +27,13 @@ void PhysicsWorld::RemoveStandalone(ColliderRec* r, bool wakeNeighbours) {
         WakeAround(p->m_aabbMin, p->m_aabbMax, r->obj);
     }
     if (_world) _world->removeCollisionObject(r->obj);
+    if (r->moverSlot >= 0) {
+        const size_t i = static_cast<size_t>(r->moverSlot);
+        _movingStandalones[i] = _movingStandalones.back();
+        _movingStandalones[i]->moverSlot = static_cast<int>(i);
+        _movingStandalones.pop_back();
+        r->moverSlot = -1;
+    }
     delete r->obj;
     r->obj = nullptr;
 }
@@ -38,6 +45,7 @@ void PhysicsWorld::BuildStandalone(ColliderRec* r) {
     FreeShape(r);
     r->live = false;
     r->inCompound = false;
+    r->nearKnown = false;
     Transform* t = c->transform();
     r->scale = t->lossyScale();
     r->trigger = c->isTrigger();
@@ -67,6 +75,10 @@ void PhysicsWorld::BuildStandalone(ColliderRec* r) {
     r->obj = obj;
     ++r->generation;
     _world->addCollisionObject(obj, Group(r->layer), static_cast<int>(ProjectSettings::CollisionMask(r->layer)));
+    if (r->trigger || r->kind != Kind::Static) {
+        r->moverSlot = static_cast<int>(_movingStandalones.size());
+        _movingStandalones.push_back(r);
+    }
     r->live = true;
     if (!r->trigger) WakeAround(obj->getBroadphaseHandle()->m_aabbMin, obj->getBroadphaseHandle()->m_aabbMax, obj);
 }
@@ -89,6 +101,7 @@ void PhysicsWorld::TearDownBody(BodyRec* b, bool keepVelocity) {
             b->rb->_velocity = FromBt(b->body->getLinearVelocity());
             b->rb->_angularVelocity = FromBt(b->body->getAngularVelocity());
         }
+        ForgetNear(b);
         if (b->parked) {
             _parkedTree.remove(b->parked);
             b->parked = nullptr;
@@ -114,6 +127,7 @@ void PhysicsWorld::TearDownBody(BodyRec* b, bool keepVelocity) {
 
 void PhysicsWorld::RebuildBody(BodyRec* b) {
     b->pending = false;
+    b->nearKnown = false;
     Rigidbody* rb = b->rb;
     TearDownBody(b, true);
     std::vector<ColliderRec*> old = b->solids;
@@ -242,8 +256,10 @@ void PhysicsWorld::RebuildBody(BodyRec* b) {
         body->setActivationState(ISLAND_SLEEPING);
         b->builtAsleepInSync = _syncSerial;
         // Built at rest, it goes straight to the resting bodies.
-        if (CanPark(b)) {
+        std::vector<BodyRec*> touching;
+        if (CanPark(b, touching) && touching.empty()) {
             Park(b);
+            ForgetClearAround({b->parked->volume});
             return;
         }
     }

@@ -38,12 +38,40 @@ bool Parts(const btCollisionObject* o, std::vector<Part>& out) {
     return true;
 }
 
+// Box against box when one box's core lies, seen from the other, within two of its core's
+// extents (a walker on the ground, a prop on a slab): the cores' distance is then the gap
+// along the third axis, which is what the general test below would find. Returns -1 when
+// the boxes do not stand so, else whether they touch.
+int BoxOnFace(const btBoxShape* a, const btTransform& at, const btBoxShape* b, const btTransform& bt) {
+    const btVector3 ha = a->getHalfExtentsWithoutMargin();
+    const btVector3 hb = b->getHalfExtentsWithoutMargin();
+    const btTransform rel = at.inverseTimes(bt);  // b in a's frame
+    const btMatrix3x3& r = rel.getBasis();
+    const btVector3& c = rel.getOrigin();
+    btVector3 e;  // half extents of b's core along a's axes
+    for (int k = 0; k < 3; ++k) e[k] = btFabs(r[k][0]) * hb[0] + btFabs(r[k][1]) * hb[1] + btFabs(r[k][2]) * hb[2];
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        if (btFabs(c[i]) + e[i] > ha[i] || btFabs(c[j]) + e[j] > ha[j]) continue;
+        const float gap = btFabs(c[k]) - e[k] - ha[k];  // negative: the cores overlap
+        return gap < a->getMargin() + b->getMargin() + TOUCH_DISTANCE ? 1 : 0;
+    }
+    return -1;
+}
+
 bool Touching(const Part& x, const Part& y) {
     btVector3 mn0, mx0, mn1, mx1;
     x.shape->getAabb(x.at, mn0, mx0);
     y.shape->getAabb(y.at, mn1, mx1);
     const btVector3 pad(TOUCH_DISTANCE, TOUCH_DISTANCE, TOUCH_DISTANCE);
     if (!TestAabbAgainstAabb2(mn0 - pad, mx0 + pad, mn1, mx1)) return false;
+    if (x.shape->getShapeType() == BOX_SHAPE_PROXYTYPE && y.shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        auto* bx = static_cast<const btBoxShape*>(x.shape);
+        auto* by = static_cast<const btBoxShape*>(y.shape);
+        int t = BoxOnFace(bx, x.at, by, y.at);
+        if (t < 0) t = BoxOnFace(by, y.at, bx, x.at);
+        if (t >= 0) return t == 1;
+    }
     btVector3 guess = y.at.getOrigin() - x.at.getOrigin();
     if (guess.fuzzyZero()) guess = btVector3(1, 0, 0);
     btGjkEpaSolver2::sResults r;
@@ -217,6 +245,29 @@ void PhysicsWorld::Suspend(ColliderRec* r) {
     }
 }
 
+void PhysicsWorld::DropContactKey(ColliderRec* r, uint32_t slot, uint64_t key) {
+    std::vector<uint64_t>& list = r->contacts;
+    if (slot < list.size() && list[slot] == key) {
+        list[slot] = 0;
+        ++r->endedContacts;
+    } else if (auto it = std::find(list.begin(), list.end(), key); it != list.end()) {
+        *it = 0;
+        ++r->endedContacts;
+    }
+    if (r->endedContacts < 8 || r->endedContacts * 2 < list.size()) return;
+    // Pack, keeping the order, and tell each pair its new place.
+    size_t n = 0;
+    for (uint64_t k : list) {
+        if (!k) continue;
+        if (auto it = _contacts.find(k); it != _contacts.end()) {
+            (it->second.a == r ? it->second.slotA : it->second.slotB) = static_cast<uint32_t>(n);
+            list[n++] = k;
+        }
+    }
+    list.resize(n);
+    r->endedContacts = 0;
+}
+
 void PhysicsWorld::EndContact(uint64_t key, bool emitExit) {
     auto it = _contacts.find(key);
     if (it == _contacts.end()) return;
@@ -229,14 +280,15 @@ void PhysicsWorld::EndContact(uint64_t key, bool emitExit) {
             if (lst->second.empty()) _byObjPair.erase(lst);
         }
     }
-    std::erase(c.a->contacts, key);
-    std::erase(c.b->contacts, key);
-    if (c.trigger) {
-        auto t = std::find(_triggerContacts.begin(), _triggerContacts.end(), key);
-        if (t != _triggerContacts.end()) {
-            *t = _triggerContacts.back();
-            _triggerContacts.pop_back();
-        }
+    DropContactKey(c.a, c.slotA, key);
+    DropContactKey(c.b, c.slotB, key);
+    if (c.trigger && c.triggerSlot >= 0 && static_cast<size_t>(c.triggerSlot) < _triggerContacts.size() &&
+        _triggerContacts[static_cast<size_t>(c.triggerSlot)] == key) {
+        const uint64_t moved = _triggerContacts.back();
+        _triggerContacts[static_cast<size_t>(c.triggerSlot)] = moved;
+        _triggerContacts.pop_back();
+        if (moved != key)
+            if (auto m = _contacts.find(moved); m != _contacts.end()) m->second.triggerSlot = c.triggerSlot;
     }
     if (!emitExit) return;
     if (c.pendingEnter >= 0 && c.pendingEnter < static_cast<int>(_events.size())) {
@@ -320,9 +372,14 @@ void PhysicsWorld::ProcessContacts() {
             c.enteredStep = _step;
             auto& stored = _contacts[key] = c;
             _byObjPair[p.objKey].push_back(key);
+            stored.slotA = static_cast<uint32_t>(a->contacts.size());
             a->contacts.push_back(key);
+            stored.slotB = static_cast<uint32_t>(b->contacts.size());
             b->contacts.push_back(key);
-            if (c.trigger) _triggerContacts.push_back(key);
+            if (c.trigger) {
+                stored.triggerSlot = static_cast<int>(_triggerContacts.size());
+                _triggerContacts.push_back(key);
+            }
             std::shared_ptr<ContactData> data;
             if (!c.trigger) data = MakeContactData(a, b, p);
             EmitEnter(stored, data);

@@ -43,6 +43,15 @@ void PhysicsWorld::EmitExit(Contact& c) {
 }
 
 void PhysicsWorld::EmitStay(uint64_t key, Contact& c) {
+    // A stay nobody listens for is not queued: a walker on the ground or a prop beside a
+    // trigger would otherwise cost two deliveries every step.
+    auto listens = [](const ColliderRec* r) {
+        const GameObject* own = r->col ? r->col->gameObject() : nullptr;
+        if (own && own->HasCallback(CB_TriggerStay)) return true;
+        const GameObject* body = r->owner && r->owner->rb ? r->owner->rb->gameObject() : nullptr;
+        return body && body != own && body->HasCallback(CB_TriggerStay);
+    };
+    if (!listens(c.a) && !listens(c.b)) return;
     PendingEvent e{EventType::TriggerStay};
     e.key = key;
     e.serial = c.serial;

@@ -5,6 +5,8 @@
 // kinematic body, an awake body, a moved static solid, a query, or a call on the body.
 #include "engine/physics/PhysicsWorld.h"
 
+#include <LinearMath/btAabbUtil2.h>
+
 #include "engine/physics/PhysicsHelpers.h"
 
 namespace engine::physics_detail {
@@ -18,6 +20,9 @@ constexpr float CONTACT_DISTANCE = 0.02f;
 // Steps a body that came back stays in the world before it may rest out of it again, so
 // that one next to a vorl's path is not taken out and put back at every step.
 constexpr uint32_t STAY_STEPS = 25;
+// How much wider than its reach the box is in which a mover that found no resting body
+// stops looking, until it leaves that box (a walker crosses it in a second or more).
+constexpr float CLEAR_MARGIN = 2.f;
 
 struct Collect : btDbvt::ICollide {
     std::vector<BodyRec*>* out = nullptr;
@@ -25,6 +30,11 @@ struct Collect : btDbvt::ICollide {
 };
 
 RestingAwareWorld* Resting(btDiscreteDynamicsWorld* w) { return static_cast<RestingAwareWorld*>(w); }
+
+bool Inside(const btVector3& mn, const btVector3& mx, const btVector3& outerMin, const btVector3& outerMax) {
+    return mn.x() >= outerMin.x() && mn.y() >= outerMin.y() && mn.z() >= outerMin.z() && mx.x() <= outerMax.x() &&
+           mx.y() <= outerMax.y() && mx.z() <= outerMax.z();
+}
 
 btDbvtVolume BoxOf(const btRigidBody* body) {
     btVector3 mn, mx;
@@ -35,7 +45,7 @@ btDbvtVolume BoxOf(const btRigidBody* body) {
 
 }  // namespace
 
-bool PhysicsWorld::CanPark(const BodyRec* b) const {
+bool PhysicsWorld::CanPark(const BodyRec* b, std::vector<BodyRec*>& neighbours) const {
     if (!b->body || b->parked || !b->rb || b->kind != Kind::Dynamic || b->solids.empty() || !b->triggers.empty())
         return false;
     if (b->body->getActivationState() != ISLAND_SLEEPING) return false;
@@ -46,13 +56,22 @@ bool PhysicsWorld::CanPark(const BodyRec* b) const {
             if (it == _contacts.end()) continue;
             const Contact& c = it->second;
             const ColliderRec* other = c.a == r ? c.b : c.a;
-            // Resting on the ground is fine; anything that may move or report is not.
-            if (c.trigger || c.suspended || other->kind != Kind::Static || !other->obj) return false;
+            // Resting on the ground is fine, and on other bodies of a pile that rests as a
+            // whole; anything that may move or report is not.
+            if (c.trigger || c.suspended) return false;
+            if (other->kind == Kind::Static && other->obj) continue;
+            BodyRec* ob = other->owner;
+            if (other->kind == Kind::Dynamic && !other->obj && ob && ob != b && ob->kind == Kind::Dynamic && ob->body) {
+                neighbours.push_back(ob);
+                continue;
+            }
+            return false;
         }
     return true;
 }
 
 void PhysicsWorld::Park(BodyRec* b) {
+    b->nearKnown = false;  // not kept up while out of the world
     // Its contacts with static solids stay as they are; they are found again by their
     // collider pair when the body comes back.
     for (ColliderRec* r : b->solids)
@@ -71,66 +90,176 @@ void PhysicsWorld::Park(BodyRec* b) {
     ++_parkedCount;
 }
 
-void PhysicsWorld::Unpark(BodyRec* b) {
-    if (!b->parked) return;
-    _parkedTree.remove(b->parked);
-    b->parked = nullptr;
-    --_parkedCount;
-    b->cameBackStep = std::max(_step, 1u);
-    if (!_world || !b->body) return;
-    _world->addRigidBody(b->body, Group(b->layer), static_cast<int>(ProjectSettings::CollisionMask(b->layer)));
-    btBroadphaseProxy* self = b->body->getBroadphaseHandle();
-    for (ColliderRec* r : b->solids)
-        for (uint64_t k : r->contacts) {
-            auto it = _contacts.find(k);
-            if (it == _contacts.end() || it->second.objKey || it->second.suspended) continue;
-            ColliderRec* other = it->second.a == r ? it->second.b : it->second.a;
-            btBroadphaseProxy* p = other->obj ? other->obj->getBroadphaseHandle() : nullptr;
-            if (!self || !p) continue;
-            it->second.objKey = ObjKey(self, p);
-            _byObjPair[it->second.objKey].push_back(k);
-        }
+void PhysicsWorld::Unpark(BodyRec* first) {
+    if (!first->parked) return;
+    // A pile rested as a whole and comes back as a whole: its bodies touch each other.
+    std::vector<BodyRec*> pending{first}, back;
+    while (!pending.empty()) {
+        BodyRec* b = pending.back();
+        pending.pop_back();
+        if (!b->parked) continue;
+        _parkedTree.remove(b->parked);
+        b->parked = nullptr;
+        --_parkedCount;
+        b->nearKnown = false;
+        b->cameBackStep = std::max(_step, 1u);
+        if (!_world || !b->body) continue;
+        _world->addRigidBody(b->body, Group(b->layer), static_cast<int>(ProjectSettings::CollisionMask(b->layer)));
+        back.push_back(b);
+        for (ColliderRec* r : b->solids)
+            for (uint64_t k : r->contacts) {
+                auto it = _contacts.find(k);
+                if (it == _contacts.end()) continue;
+                ColliderRec* other = it->second.a == r ? it->second.b : it->second.a;
+                if (other->owner && other->owner != b && other->owner->parked) pending.push_back(other->owner);
+            }
+    }
+    // Its pairs are found again through the objects now in the world.
+    for (BodyRec* b : back) {
+        btBroadphaseProxy* self = b->body->getBroadphaseHandle();
+        if (!self) continue;
+        for (ColliderRec* r : b->solids)
+            for (uint64_t k : r->contacts) {
+                auto it = _contacts.find(k);
+                if (it == _contacts.end() || it->second.objKey || it->second.suspended) continue;
+                ColliderRec* other = it->second.a == r ? it->second.b : it->second.a;
+                btBroadphaseProxy* p = nullptr;
+                if (other->obj) p = other->obj->getBroadphaseHandle();
+                else if (other->owner && other->owner->body && !other->owner->parked)
+                    p = other->owner->body->getBroadphaseHandle();
+                if (!p) continue;
+                it->second.objKey = ObjKey(self, p);
+                _byObjPair[it->second.objKey].push_back(k);
+            }
+    }
 }
 
 void PhysicsWorld::ParkResting() {
     auto& bodies = Resting(_world.get())->movingBodies();
     _parkScratch.clear();
+    // The bodies that may rest, each with the bodies it touches; a pile rests only when
+    // every body of it may.
+    ++_parkRound;
+    _parkNeighbours.clear();
+    _parkRanges.clear();
     for (int i = 0; i < bodies.size(); ++i) {
         Owner* o = OwnerOf(bodies[i]);
-        if (o && o->isBody && CanPark(static_cast<BodyRec*>(o))) _parkScratch.push_back(static_cast<BodyRec*>(o));
+        if (!o || !o->isBody) continue;
+        auto* b = static_cast<BodyRec*>(o);
+        const size_t first = _parkNeighbours.size();
+        if (!CanPark(b, _parkNeighbours)) {
+            _parkNeighbours.resize(first);
+            continue;
+        }
+        b->parkRound = _parkRound;
+        _parkScratch.push_back(b);
+        _parkRanges.emplace_back(first, _parkNeighbours.size());
     }
-    for (BodyRec* b : _parkScratch) Park(b);
+    for (bool changed = !_parkNeighbours.empty(); changed;) {
+        changed = false;
+        for (size_t i = 0; i < _parkScratch.size(); ++i) {
+            BodyRec* b = _parkScratch[i];
+            if (b->parkRound != _parkRound) continue;
+            for (size_t n = _parkRanges[i].first; n < _parkRanges[i].second; ++n) {
+                const BodyRec* nb = _parkNeighbours[n];
+                if (nb->parked || nb->parkRound == _parkRound) continue;
+                b->parkRound = 0;  // touches a body that stays: stays too
+                changed = true;
+                break;
+            }
+        }
+    }
+    std::erase_if(_parkScratch, [&](const BodyRec* b) { return b->parkRound != _parkRound; });
+    if (_parkScratch.empty()) return;
+    _parkedBoxes.clear();
+    for (BodyRec* b : _parkScratch) {
+        Park(b);
+        _parkedBoxes.push_back(b->parked->volume);
+    }
+    ForgetClearAround(_parkedBoxes);
 }
 
 void PhysicsWorld::UnparkNearMovers() {
     if (!_parkedCount) return;
-    std::vector<BodyRec*> found;
+    std::vector<BodyRec*>& found = _unparkScratch;
     Collect collect;
-    collect.out = &found;
-    const auto& objects = _world->getCollisionObjectArray();
     const float dt = std::max(Time::fixedDeltaTime(), 1e-4f);
-    for (int i = 0; i < objects.size(); ++i) {
-        const btCollisionObject* obj = objects[i];
-        const Owner* o = OwnerOf(obj);
-        if (!o) continue;
+    auto reach = [&](const btCollisionObject* obj, const Owner* o) {
         const bool mover = o->trigger || o->kind == Kind::Kinematic || (o->kind == Kind::Dynamic && obj->isActive());
-        if (!mover) continue;
+        if (!mover) return;
         const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
-        if (!proxy || !proxy->m_collisionFilterMask) continue;
+        if (!proxy || !proxy->m_collisionFilterMask) return;
         btVector3 mn, mx;
         obj->getCollisionShape()->getAabb(obj->getWorldTransform(), mn, mx);
         btVector3 pad(REACH, REACH, REACH);
         if (const btRigidBody* body = btRigidBody::upcast(obj); body && o->kind == Kind::Dynamic)
             pad += body->getLinearVelocity().absolute() * dt;
-        found.clear();
-        _parkedTree.collideTV(_parkedTree.m_root, btDbvtVolume::FromMM(mn - pad, mx + pad), collect);
+        mn -= pad;
+        mx += pad;
+        auto* self = const_cast<Owner*>(o);
+        if (!self->nearKnown || !Inside(mn, mx, self->nearMin, self->nearMax)) {
+            const btVector3 wide(CLEAR_MARGIN, CLEAR_MARGIN, CLEAR_MARGIN);
+            self->nearMin = mn - wide;
+            self->nearMax = mx + wide;
+            self->near.clear();
+            collect.out = &self->near;
+            _parkedTree.collideTV(_parkedTree.m_root, btDbvtVolume::FromMM(self->nearMin, self->nearMax), collect);
+            self->nearKnown = true;
+        }
+        if (self->near.empty()) return;
+        const btDbvtVolume reachBox = btDbvtVolume::FromMM(mn, mx);
+        found.assign(self->near.begin(), self->near.end());  // Unpark may make it look again
         for (BodyRec* b : found) {
+            if (!b->parked || !Intersect(b->parked->volume, reachBox)) continue;
             const int group = Group(b->layer);
             const int mask = static_cast<int>(ProjectSettings::CollisionMask(b->layer));
             if ((group & proxy->m_collisionFilterMask) && (proxy->m_collisionFilterGroup & mask) && PairAllowed(o, b))
                 Unpark(b);
         }
+    };
+    // Only what can move or report: bodies in the world and standalone triggers or body
+    // parts, never the static solids (a body that comes back lands at the end of the list
+    // and is not looked at again in this pass: it is asleep and cannot move anything).
+    auto& bodies = Resting(_world.get())->movingBodies();
+    for (int i = 0, n = bodies.size(); i < n && _parkedCount; ++i)
+        if (const Owner* o = OwnerOf(bodies[i])) reach(bodies[i], o);
+    for (size_t i = 0; i < _movingStandalones.size() && _parkedCount; ++i) {
+        ColliderRec* r = _movingStandalones[i];
+        if (r->obj) reach(r->obj, r);
     }
+}
+
+void PhysicsWorld::ForgetClearAround(const std::vector<btDbvtVolume>& boxes) {
+    auto forget = [&](Owner* o) {
+        if (!o->nearKnown) return;
+        for (const btDbvtVolume& box : boxes)
+            if (TestAabbAgainstAabb2(box.Mins(), box.Maxs(), o->nearMin, o->nearMax)) {
+                o->nearKnown = false;
+                return;
+            }
+    };
+    if (_world) {
+        auto& bodies = Resting(_world.get())->movingBodies();
+        for (int i = 0; i < bodies.size(); ++i)
+            if (Owner* o = OwnerOf(bodies[i])) forget(o);
+    }
+    for (ColliderRec* r : _movingStandalones) forget(r);
+}
+
+void PhysicsWorld::ForgetNear(const BodyRec* b) {
+    auto forget = [&](Owner* o) {
+        if (!o->nearKnown || std::find(o->near.begin(), o->near.end(), b) == o->near.end()) return;
+        o->nearKnown = false;
+        o->near.clear();
+    };
+    // Only what is in the world keeps what it found; anything else looks afresh when it
+    // comes back (its record is rebuilt or unparked).
+    if (_world) {
+        auto& bodies = Resting(_world.get())->movingBodies();
+        for (int i = 0; i < bodies.size(); ++i)
+            if (Owner* o = OwnerOf(bodies[i])) forget(o);
+    }
+    for (ColliderRec* r : _movingStandalones) forget(r);
 }
 
 void PhysicsWorld::UnparkIn(const btVector3& mn, const btVector3& mx, int mask, bool wake) {

@@ -39,6 +39,14 @@ void PhysicsWorld::CreateWorld() {
 
 void PhysicsWorld::DestroyWorld() {
     // Bullet objects first, without events: the caller forgets every contact.
+    for (BodyRec* b : _allBodies) {
+        b->nearKnown = false;
+        b->near.clear();
+    }
+    for (ColliderRec* r : _allColliders) {
+        r->nearKnown = false;
+        r->near.clear();
+    }
     for (BodyRec* b : _allBodies) TearDownBody(b, false);
     for (ColliderRec* r : _allColliders) {
         if (r->obj) RemoveStandalone(r, false);
@@ -46,6 +54,7 @@ void PhysicsWorld::DestroyWorld() {
         r->live = false;
         r->inCompound = false;
         r->contacts.clear();
+        r->endedContacts = 0;
     }
     _parkedTree.clear();
     _parkedCount = 0;
@@ -142,7 +151,9 @@ void PhysicsWorld::SyncBodyPose(BodyRec* b, const Vector3& pos, const Quaternion
             b->body->getCollisionShape()->getAabb(x, mn, mx);
             btDbvtVolume box = btDbvtVolume::FromMM(mn, mx);
             _parkedTree.update(b->parked, box);
-        } else {
+            ForgetClearAround({box});
+        } else if (!b->solids.empty()) {
+            // A body of triggers only meets nothing through its own box.
             _world->updateSingleAabb(b->body);
         }
     }
@@ -192,7 +203,9 @@ void PhysicsWorld::SyncWatch(TransformWatch* w) {
                 WakeAround(oldMin, oldMax, r->obj);
                 WakeAround(proxy->m_aabbMin, proxy->m_aabbMax, r->obj);
             }
-        } else if (r->inCompound && r->owner && r->owner->body && r->owner->compound) {
+        } else if (r->inCompound && r->owner && r->owner->body && r->owner->compound && r->owner->watch != w) {
+            // (A collider on the body's own object keeps its place in the body when the
+            // body moves: only colliders on other objects can have moved within it.)
             BodyRec* b = r->owner;
             auto* compound = static_cast<btCompoundShape*>(b->shape);
             auto it = std::find(b->solids.begin(), b->solids.end(), r);

@@ -33,6 +33,12 @@ struct Owner {
     uint32_t bodyId = 0;  // the body it belongs to (0: none); pairs within one body never meet
     int layer = 0;
     uint32_t generation = 0;  // counts rebuilds of its Bullet object
+    // A box around it, wider than its reach, and the resting bodies in that box when it was
+    // last looked at: while its reach stays inside, only those can be reached
+    // (PhysicsResting.cpp). Dropped when a body comes to rest inside it or leaves the tree.
+    bool nearKnown = false;
+    btVector3 nearMin{0, 0, 0}, nearMax{0, 0, 0};
+    std::vector<BodyRec*> near;
 };
 
 // The physics records living on one transform; the transform's pose-listener data.
@@ -55,8 +61,12 @@ struct ColliderRec : Owner {
     btCollisionShape* shape = nullptr;  // owned
     std::shared_ptr<MeshShapeData> mesh;
     Vector3 scale{1};
-    std::vector<uint64_t> contacts;  // keys of the pairs it is in
+    // Keys of the pairs it is in, in the order they began; an ended pair leaves a 0 until the
+    // list is packed (the ground of a city is in thousands of pairs).
+    std::vector<uint64_t> contacts;
+    uint32_t endedContacts = 0;
     bool warnedConcave = false;
+    int moverSlot = -1;  // place among the standalone objects that can move or report (triggers, body parts)
 };
 
 class PhysicsWorld;
@@ -82,6 +92,7 @@ struct BodyRec : Owner {
     btDbvtNode* parked = nullptr;
     bool holdAsleep = false;
     uint32_t cameBackStep = 0;  // the step at which something last reached it
+    uint32_t parkRound = 0;     // the rest pass that found it may rest
     uint32_t builtAsleepInSync = 0;  // built at rest in that sync: solids built beside it do not wake it  // put to rest by its owner: the next pose sync does not wake it
     std::vector<ColliderRec*> solids;    // compound children by index
     std::vector<ColliderRec*> triggers;  // standalone triggers that follow the body
@@ -104,6 +115,8 @@ struct Contact {
     uint32_t serial = 0;
     uint32_t enteredStep = 0;
     int pendingEnter = -1;  // index of its enter event while not yet delivered
+    uint32_t slotA = 0, slotB = 0;  // its places in a's and b's lists of contacts
+    int triggerSlot = -1;           // its place among the trigger contacts
 };
 
 enum class EventType : uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
@@ -192,15 +205,22 @@ private:
     int BodyLayer(BodyRec* b) const;
 
     // Resting bodies (PhysicsResting.cpp).
-    bool CanPark(const BodyRec* b) const;
+    // Whether the body may rest out of the world; the dynamic bodies it touches are added to
+    // `neighbours` (they must rest with it).
+    bool CanPark(const BodyRec* b, std::vector<BodyRec*>& neighbours) const;
     // Put to rest by its owner, or built at rest in this sync: what moves around it now does not wake it.
     bool KeepsRest(const BodyRec* b) const { return b->holdAsleep || b->builtAsleepInSync == _syncSerial; }
     void Park(BodyRec* b);
-    void Unpark(BodyRec* b);
+    void Unpark(BodyRec* first);
     void ParkResting();
     void UnparkNearMovers();
     void UnparkIn(const btVector3& mn, const btVector3& mx, int mask, bool wake);
     void UnparkAlong(const btVector3& from, const btVector3& to, int mask);
+    // Resting bodies were put in the tree, moved in it or taken out of it: movers around
+    // them look again.
+    void ForgetClearAround(const std::vector<btDbvtVolume>& boxes);
+    // A body is going: no mover keeps it among the resting bodies near it.
+    void ForgetNear(const BodyRec* b);
     int parkedCount() const { return _parkedCount; }
 
     // Contacts.
@@ -208,6 +228,7 @@ private:
     uint64_t SubKey(const ColliderRec* a, const ColliderRec* b) const;
     void Suspend(ColliderRec* r);
     void EndContact(uint64_t key, bool emitExit);
+    void DropContactKey(ColliderRec* r, uint32_t slot, uint64_t key);
     void EmitEnter(Contact& c, const std::shared_ptr<ContactData>& data);
     void EmitExit(Contact& c);
     void EmitStay(uint64_t key, Contact& c);
@@ -229,6 +250,14 @@ private:
     btDbvt _parkedTree;
     int _parkedCount = 0;
     std::vector<BodyRec*> _parkScratch;
+    // Standalone objects that can reach a resting body: triggers and parts of bodies. Static
+    // solids never do, and a city holds thousands of them.
+    std::vector<ColliderRec*> _movingStandalones;
+    std::vector<BodyRec*> _unparkScratch;
+    std::vector<btDbvtVolume> _parkedBoxes;
+    std::vector<BodyRec*> _parkNeighbours;
+    std::vector<std::pair<size_t, size_t>> _parkRanges;
+    uint32_t _parkRound = 0;
 
     uint32_t _nextId = 1;
     std::vector<ColliderRec*> _allColliders;  // for Reset and the matrix

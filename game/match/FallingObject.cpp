@@ -27,6 +27,13 @@ void FallingObject::ReturnToGround() {
     _isFalling = false;
 }
 
+void FallingObject::SetObjectTags(std::vector<std::string> tags) {
+    _objectTags = std::move(tags);
+    // The manager's grid files registered objects by tag.
+    if (BaseGameManager* m = BaseGameManager::Instance.get())
+        if (FallingObjectBehaviour* fob = GetComponent<FallingObjectBehaviour>()) m->FallingObjectsGrid().Retag(fob);
+}
+
 void FallingObject::OnEnable() {
     if (BaseGameManager::Instance) BaseGameManager::Instance->RegisterFallingObject(this);
 }

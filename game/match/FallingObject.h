@@ -35,7 +35,7 @@ public:
     FallingObjectType ObjectType() const { return _objectType; }
     void SetObjectType(FallingObjectType t) { _objectType = t; }
     const std::vector<std::string>& ObjectTags() const { return _objectTags; }
-    void SetObjectTags(std::vector<std::string> tags) { _objectTags = std::move(tags); }
+    void SetObjectTags(std::vector<std::string> tags);
     bool PooledObject() const { return _pooledObject; }
     void SetPooledObject(bool v) { _pooledObject = v; }
     bool IsFalling() const { return _isFalling; }

@@ -15,11 +15,24 @@ void LODManager::Awake() {
     InstallHook();
 }
 
+void LODManager::RegisterLOD(engine::LODGroup* lod) {
+    lodList.emplace_back(lod);
+    _enablers.emplace_back(lod ? lod->GetComponent<LODEnabler>() : nullptr);
+}
+
 void LODManager::Update() {
-    for (const auto& ref : lodList) {
-        engine::LODGroup* lod = ref.get();
-        if (!lod) continue;  // destroyed entries stay in the list and are skipped
-        LODEnabler* enabler = lod->GetComponent<LODEnabler>();
-        if (enabler && enabler->enableLod) lod->ManualUpdate();
+    if (_enablers.size() != lodList.size()) _enablers.resize(lodList.size());
+    for (size_t i = 0; i < lodList.size(); ++i) {
+        auto* enabler = static_cast<LODEnabler*>(_enablers[i].get());
+        if (!enabler) {
+            // Not found yet (added by hand, or added after the component registered).
+            engine::LODGroup* lod = lodList[i].get();
+            if (!lod) continue;  // destroyed entries stay in the list and are skipped
+            enabler = lod->GetComponent<LODEnabler>();
+            _enablers[i] = enabler;
+            if (!enabler) continue;
+        }
+        if (!enabler->enableLod) continue;
+        if (engine::LODGroup* lod = lodList[i].get()) lod->ManualUpdate();
     }
 }

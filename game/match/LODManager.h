@@ -16,7 +16,12 @@ public:
     void Awake() override;
     void OnDestroy() override { Instance.Clear(this); }
     void Update() override;
-    void RegisterLOD(engine::LODGroup* lod) { lodList.emplace_back(lod); }
+    void RegisterLOD(engine::LODGroup* lod);
     // Level-of-detail components created from now on get their enabler and register.
     static void InstallHook();
+
+private:
+    // The enabler of each entry of lodList, found once: the frame's walk of a city's
+    // buildings reads one flag per entry instead of searching each object's components.
+    std::vector<engine::Ref<engine::Component>> _enablers;
 };

@@ -88,12 +88,7 @@ engine::Transform* BotTimerEvent::FindNextChest() {
     BaseGameManager* m = BaseGameManager::Instance.get();
     Vorl* v = _vorl.get();
     std::vector<FallingObjectBehaviour*> chests;
-    if (m) {
-        for (FallingObjectBehaviour* fob : m->CurrentFallingObjects()) {
-            FallingObject* fo = fob ? fob->GetFallingObject() : nullptr;
-            if (fo && fo->HasObjectTag(CHEST_TAG)) chests.push_back(fob);
-        }
-    }
+    if (m) m->FallingObjectsGrid().Tagged(CHEST_TAG, chests);
     engine::Log::Info("<color=lime>[BotTimerEvent:FindNextChest] Found " + std::to_string(chests.size()) + " chests </color>");
     if (!v) return nullptr;
     std::vector<FallingObjectBehaviour*> valid;

@@ -79,25 +79,19 @@ engine::Transform* BotVorlController::Find(bool closest) {
     if (!m || !v) return nullptr;
     std::vector<FallingObjectBehaviour*> candidates;
     std::vector<float> sqr;
-    if (closest) {
-        // Only the objects near the closest one can be picked: the grid finds them, and
-        // the same slack, in the same order, as a walk of the whole set would.
+    // Only the objects near the closest (or the furthest) one can be picked: the grid finds
+    // them, with the same slack drawn at the same moment, in the same order as a walk of the
+    // whole set would.
+    if (closest)
         m->FallingObjectsGrid().Closest(
             Position(), v->Level(), [] { return static_cast<float>(engine::Random::Range(200, 500)); }, candidates, sqr);
-        if (candidates.empty()) return nullptr;
-        const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
-        _lastFound = candidates[static_cast<size_t>(pick)];
-        return _lastFound->GetTargetTransform();
-    }
-    for (FallingObjectBehaviour* fob : m->CurrentFallingObjects()) {
-        if (!fob || !fob->IsValidTarget(v->Level()) || !fob->GetTargetTransform()) continue;
-        candidates.push_back(fob);
-        sqr.push_back(SqrDistanceTo(fob->GetTargetTransform()->position()));
-    }
-    const int i = closest ? BotSteering::PickClosest(sqr) : BotSteering::PickFurthest(sqr);
-    if (i < 0) return nullptr;
-    _lastFound = candidates[static_cast<size_t>(i)];
-    return candidates[static_cast<size_t>(i)]->GetTargetTransform();
+    else
+        m->FallingObjectsGrid().Furthest(
+            Position(), v->Level(), [] { return engine::Random::Range(150.f, 500.f); }, candidates, sqr);
+    if (candidates.empty()) return nullptr;
+    const int pick = engine::Random::Range(0, static_cast<int>(candidates.size()));
+    _lastFound = candidates[static_cast<size_t>(pick)];
+    return _lastFound->GetTargetTransform();
 }
 
 engine::Transform* BotVorlController::FindClosestTarget() { return Find(true); }

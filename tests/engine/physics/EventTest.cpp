@@ -469,3 +469,40 @@ TEST_F(Events, CollisionExitWhenABodyLeavesTheGround) {
     Steps(100);  // back down
     EXPECT_EQ(Count(j, "Ball.hit:Floor"), 2);
 }
+
+TEST_F(Events, BoxTriggersMeetBoxesWithinTheContactDistanceWhateverTheirTurn) {
+    // A kinematic box trigger (1 x 1 x 1) beside a static slab (4 x 1 x 4, top at y 0.5);
+    // faces count as touching closer than 0.02, corners are rounded by the shapes' margins.
+    struct Case {
+        Vector3 at;
+        Vector3 turn;
+        bool meets;
+    };
+    const std::vector<Case> cases = {
+        {{0, 1.01f, 0}, {0, 0, 0}, true},              // resting on the top, just above it
+        {{0, 1.03f, 0}, {0, 0, 0}, false},             // a little higher
+        {{0.7f, 1.01f, -0.5f}, {0, 45, 0}, true},      // turned on the top
+        {{0.7f, 1.04f, -0.5f}, {0, 45, 0}, false},
+        {{3.2f, 0, 0}, {20, 30, 0}, false},            // beside the side, well apart
+        {{1.9f, 0.6f, 1.9f}, {35, 40, 10}, true},      // sunk into a corner
+        {{2.515f, 1.015f, 0}, {0, 0, 0}, false},       // edge to edge: the rounded edges stay apart
+        {{2.51f, 0, 0}, {0, 0, 0}, true},              // against the side face
+        // An edge turned towards the side: the rounding leaves it only a sliver.
+        {{2.f + 0.70711f + 0.001f, 0, 0}, {0, 45, 0}, true},
+        {{2.f + 0.70711f + 0.01f, 0, 0}, {0, 45, 0}, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Vector3 base(0, 0, 40.f * static_cast<float>(i));
+        auto* slab = Make("Slab" + std::to_string(i), base);
+        AddBox(slab, {4, 1, 4});
+        auto* probe = Make("Probe" + std::to_string(i), base + cases[i].at);
+        probe->transform()->set_rotation(Quat::Euler(cases[i].turn.x, cases[i].turn.y, cases[i].turn.z));
+        AddBox(probe, {1, 1, 1}, true);
+        AddBody(probe, true);
+        Record(probe, j);
+    }
+    Steps(1);
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Count(j, "Probe" + std::to_string(i) + ".enter:Slab" + std::to_string(i)), cases[i].meets ? 1 : 0)
+            << "case " << i;
+}

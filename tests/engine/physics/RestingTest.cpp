@@ -107,3 +107,41 @@ TEST_F(Resting, TurningTheirGroundWithThemKeepsThemAtRest) {
     EXPECT_NEAR(boxes[0]->transform()->position().x, 2.f, 1e-4f);
     EXPECT_NEAR(boxes[0]->transform()->position().z, 4.f, 1e-4f);
 }
+
+TEST_F(Resting, APileRestsAsAWholeAndComesBackAsAWhole) {
+    Floor();
+    std::vector<std::string> journal;
+    Rigidbody* below = RestingBox("Below", {0, 0, 0});
+    auto* top = Make("Top", {0, 1.5f, 0});
+    AddBox(top, {1, 1, 1});
+    Rigidbody* above = AddBody(top);
+    Recorder* recorder = Record(below->gameObject(), journal);
+    Steps(300);
+    ASSERT_TRUE(above->IsSleeping());
+    // Two bodies touching each other and the floor only: both leave the step.
+    EXPECT_EQ(Physics::stats().restingBodies, 2);
+    const size_t before = journal.size();
+    EXPECT_EQ(Count(journal, "Below.hit:Top"), 1);
+
+    // A trigger reaching the top box only brings the pile back: the box below keeps
+    // touching it, without a new hit or a parting.
+    auto* t = Make("Trigger", {0, 2.6f, 0});
+    AddSphere(t, 0.7f, true);
+    AddBody(t, true);
+    Steps(2);
+    EXPECT_EQ(Physics::stats().restingBodies, 0);
+    EXPECT_EQ(journal.size(), before);
+    t->transform()->set_position({9, 2.6f, 0});
+    Steps(60);
+    EXPECT_EQ(Physics::stats().restingBodies, 2);
+    EXPECT_EQ(journal.size(), before);
+
+    // A body falling on the top box moves the pile again.
+    auto* drop = Make("Drop", {0.3f, 4.f, 0});
+    AddBox(drop, {1, 1, 1});
+    AddBody(drop);
+    Steps(40);
+    EXPECT_EQ(Physics::stats().restingBodies, 0);
+    EXPECT_GT(Count(journal, "Below.hit:Top") + Count(journal, "Below.hit:Drop"), 0);
+    recorder->journal = nullptr;  // the journal goes before the scene does
+}

@@ -1,6 +1,6 @@
 // The bots' grid of swallowable objects finds exactly what a walk of the whole set finds:
 // the same candidates, in the set's order, with the same distances, after objects move,
-// leave and come.
+// leave and come; for the closest and for the furthest target, and by tag.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,8 +36,8 @@ FallingObject* Place(const Vector3& at, int botSize) {
 }
 
 // What a walk of the whole set gives.
-void Walk(const BaseGameManager& m, const Vector3& from, int level, float slack, std::vector<FallingObjectBehaviour*>& out,
-          std::vector<float>& sqr) {
+void Walk(const BaseGameManager& m, const Vector3& from, int level, float slack, bool closest,
+          std::vector<FallingObjectBehaviour*>& out, std::vector<float>& sqr) {
     out.clear();
     sqr.clear();
     std::vector<FallingObjectBehaviour*> all;
@@ -49,9 +49,9 @@ void Walk(const BaseGameManager& m, const Vector3& from, int level, float slack,
     }
     if (all.empty()) return;
     float best = d[0];
-    for (float x : d) best = std::min(best, x);
+    for (float x : d) best = closest ? std::min(best, x) : std::max(best, x);
     for (size_t i = 0; i < all.size(); ++i)
-        if (d[i] < best + slack) {
+        if (closest ? d[i] < best + slack : d[i] > best - slack) {
             out.push_back(all[i]);
             sqr.push_back(d[i]);
         }
@@ -75,8 +75,12 @@ TEST_F(FallingObjectGridTest, FindsWhatAWalkOfTheSetFinds) {
     std::vector<float> gridSqr, walkSqr;
     auto same = [&](const Vector3& from, int level, float slack) {
         m->FallingObjectsGrid().Closest(from, level, [&] { return slack; }, grid, gridSqr);
-        Walk(*m, from, level, slack, walk, walkSqr);
-        EXPECT_EQ(grid, walk) << "from " << from.x << "," << from.z << " level " << level;
+        Walk(*m, from, level, slack, true, walk, walkSqr);
+        EXPECT_EQ(grid, walk) << "closest from " << from.x << "," << from.z << " level " << level;
+        EXPECT_EQ(gridSqr, walkSqr);
+        m->FallingObjectsGrid().Furthest(from, level, [&] { return slack * 0.75f; }, grid, gridSqr);
+        Walk(*m, from, level, slack * 0.75f, false, walk, walkSqr);
+        EXPECT_EQ(grid, walk) << "furthest from " << from.x << "," << from.z << " level " << level;
         EXPECT_EQ(gridSqr, walkSqr);
     };
     const std::vector<Vector3> points = {{0, 0, 0}, {140, 0, -140}, {-400, 0, 30}, {33.3f, 0, 15.9f}, {-16, 0, 16}};
@@ -100,5 +104,22 @@ TEST_F(FallingObjectGridTest, FindsWhatAWalkOfTheSetFinds) {
     bool drawn = false;
     m->FallingObjectsGrid().Closest({0, 0, 0}, 0, [&] { drawn = true; return 200.f; }, grid, gridSqr);
     EXPECT_TRUE(grid.empty());
+    m->FallingObjectsGrid().Furthest({0, 0, 0}, 0, [&] { drawn = true; return 200.f; }, grid, gridSqr);
+    EXPECT_TRUE(grid.empty());
     EXPECT_FALSE(drawn);
+
+    // Tags given after an object registered, changed, and objects leaving: the grid's list
+    // is the set's objects with the tag, in the set's order.
+    for (size_t i = 0; i < objects.size(); i += 7)
+        if (objects[i]) objects[i]->SetObjectTags({"event_item"});
+    for (size_t i = 0; i < objects.size(); i += 21)
+        if (objects[i]) objects[i]->SetObjectTags({"factory"});
+    GameObject::DestroyImmediate(objects[14]->gameObject());
+    objects[14] = nullptr;
+    m->FallingObjectsGrid().Tagged("event_item", grid);
+    walk.clear();
+    for (FallingObjectBehaviour* fob : m->CurrentFallingObjects())
+        if (fob->GetFallingObject()->HasObjectTag("event_item")) walk.push_back(fob);
+    EXPECT_FALSE(walk.empty());
+    EXPECT_EQ(grid, walk);
 }
