@@ -346,7 +346,9 @@ json GenerateCity(const CityOptions& opt) {
     if (opt.theme != "city") map["theme"] = opt.theme;
     map["seed"] = opt.seed;
     map["extent"] = R2(extent);
-    map["ground"] = Box(0, -0.5, 0, extent + 8, 1, extent + 8);
+    // A deep slab: an object pushed a little into it by a pile-up above is pushed back
+    // out through the top, never out through the bottom of a thin floor.
+    map["ground"] = Box(0, -5, 0, extent + 8, 10, extent + 8);
     map["ground"]["color"] = json::array({0.36, 0.38, 0.40});
 
     json streets = json::array();

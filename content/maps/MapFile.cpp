@@ -283,10 +283,11 @@ engine::GameObject* BuildMap(const MapData& d) {
     }
 
     engine::GameObject* objects = engine::GameObject::Create("Objects", root->transform());
+    const city::Theme theme = city::ThemeFromName(d.theme);
     for (const auto& o : d.objects) {
         const city::KindInfo* kind = city::FindKind(o.templateName);
         if (!kind) continue;
-        engine::GameObject* go = city::BuildObject(*kind, o.fields, o.variant, objects->transform());
+        engine::GameObject* go = city::BuildObject(*kind, o.fields, o.variant, objects->transform(), theme);
         go->transform()->set_localPosition(o.position);
         go->transform()->set_localRotation(engine::Quat::Euler(0, o.rotationY, 0));
     }

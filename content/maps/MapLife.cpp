@@ -165,8 +165,14 @@ void ParseLife(const json& j, MapData& d, const std::string& source) {
         d.theme = "city";
     }
     for (auto& b : d.blocks) b.color = ThemeBlock(d.theme, b.kind, b.color);
-    if (d.theme == "pirates") d.ground.color = {0.2f, 0.5f, 0.75f};
-    if (d.theme == "scifi") d.ground.color = {0.16f, 0.17f, 0.24f};
+    if (d.theme == "pirates") {
+        d.ground.color = {0.2f, 0.5f, 0.75f};  // the harbour's water
+        for (auto& s : d.streets) s.color = {0.74f, 0.64f, 0.46f};  // sandy lanes
+    }
+    if (d.theme == "scifi") {
+        d.ground.color = {0.16f, 0.17f, 0.24f};
+        for (auto& s : d.streets) s.color = {0.22f, 0.25f, 0.36f};  // the colony's tracks
+    }
     if (auto p = j.find("paths"); p != j.end() && p->is_array()) {
         int bad = 0;
         for (const auto& e : *p) {
@@ -200,8 +206,11 @@ void ParseLife(const json& j, MapData& d, const std::string& source) {
 }
 
 namespace {
-// Buildings far in the view are drawn as their plain box.
-void AddLevelsOfDetail(engine::Transform* objects) {
+// Buildings far in the view are drawn as their plain box, in the map's tone.
+void AddLevelsOfDetail(engine::Transform* objects, const std::string& theme) {
+    const Color tone = theme == "pirates" ? Color{0.8f, 0.68f, 0.5f}
+                       : theme == "scifi" ? Color{0.5f, 0.55f, 0.68f}
+                                          : Color{0.8f, 0.8f, 0.82f};
     if (!objects) return;
     for (engine::Transform* t : objects->children()) {
         auto* fo = t->gameObject()->GetComponent<FallingObject>();
@@ -211,7 +220,7 @@ void AddLevelsOfDetail(engine::Transform* objects) {
         const std::string name = filter->sharedMesh->name + "/coarse";
         auto coarse = engine::Meshes::Get(name, [&] {
             return engine::Meshes::Merge({{engine::Meshes::Box(), glm::scale(glm::translate(engine::Matrix4x4(1), b.center), b.size()),
-                                           {0.8f, 0.8f, 0.82f}}},
+                                           tone}},
                                          name);
         });
         auto* lod = t->gameObject()->AddComponent<engine::LODGroup>();
@@ -226,7 +235,7 @@ void BuildUpdateManagers(engine::GameObject* root) {
 }
 
 void BuildLife(engine::GameObject* root, const MapData& d) {
-    AddLevelsOfDetail(root->transform()->Find("Objects"));
+    AddLevelsOfDetail(root->transform()->Find("Objects"), d.theme);
     BuildMovers(root->transform(), d);
     BuildEvent(root->transform(), d);
     BuildExtras(root, d);

@@ -40,6 +40,7 @@
 #include "game/home/SpinMenuButton.h"
 #include "game/home/Wheel.h"
 #include "game/match/MapManager.h"
+#include "game/match/extras/ContentUnlockPopup.h"
 #include "game/ui/HomeLoadingPanel.h"
 #include "game/ui/QixPulse.h"
 #include "game/ui/SnapScrollView.h"
@@ -364,22 +365,34 @@ void BuildExtras(HomeManager* home, Transform* canvas) {
     gold->SetActive(false);
     home->references.goldCounter = gold;
 
-    // The three feature pop-ups of the unlock ranks; their content is the map extras'.
-    const std::pair<const char*, Ref<GameObject>*> unlocks[] = {
-        {"FactoryUnlockPopup", &home->references.factoryUnlockPopup},
-        {"FeverUnlockPopup", &home->references.feverUnlockPopup},
-        {"CorkUnlockPopup", &home->references.corkUnlockPopup}};
-    for (const auto& [name, slot] : unlocks) {
+    // The three feature pop-ups of the unlock ranks, with the map extra each announces;
+    // the content springs in and the pop-up closes once it has arrived.
+    struct Unlock {
+        const char* name;
+        Ref<GameObject>* slot;
+        const char* text;
+        Color icon;
+    };
+    const Unlock unlocks[] = {
+        {"FactoryUnlockPopup", &home->references.factoryUnlockPopup, "TXT_FACTORY_UNLOCKED", Color(0.95f, 0.55f, 0.15f, 1)},
+        {"FeverUnlockPopup", &home->references.feverUnlockPopup, "TXT_FEVER_UNLOCKED", Color(1, 0.3f, 0.45f, 1)},
+        {"CorkUnlockPopup", &home->references.corkUnlockPopup, "TXT_CORK_UNLOCKED", Color(0.75f, 0.55f, 0.3f, 1)}};
+    for (const Unlock& u : unlocks) {
         GameObject* root = nullptr;
-        GameObject* panel = Popup(name, canvas, {400, 300}, &root);
-        Label(Node("Title", panel->transform(), {0.5f, 0.5f}, {0, 40}, {360, 60}), T("TXT_NEW_FEATURE"), 30, ACCENT);
-        Ref<GameObject> r(root);
-        MakeButton(std::string(name) + "Close", panel->transform(), {0.5f, 0}, {0, 50}, {200, 56}, T("TXT_CLOSE"), ACCENT,
-                   [r] {
-                       if (r) r->SetActive(false);
+        GameObject* panel = Popup(u.name, canvas, {400, 360}, &root);
+        Label(Node("Title", panel->transform(), {0.5f, 1}, {0, -40}, {360, 50}), T("TXT_NEW_FEATURE"), 30, ACCENT);
+        Box(Node("Icon", panel->transform(), {0.5f, 1}, {0, -115}, {80, 80}), u.icon, Sprite::Circle());
+        Label(Node("Text", panel->transform(), {0.5f, 0.5f}, {0, -25}, {360, 90}), T(u.text), 22, Color::white());
+        auto* popup = root->AddComponent<Quobix::Extra::ContentUnlockPopup>();
+        popup->innerTransform = panel->transform();
+        panel->transform()->set_localScale(Vec3::zero);
+        Ref<Quobix::Extra::ContentUnlockPopup> pop(popup);
+        MakeButton(std::string(u.name) + "Close", panel->transform(), {0.5f, 0}, {0, 45}, {200, 56}, T("TXT_CLOSE"), ACCENT,
+                   [pop] {
+                       if (pop) pop->OnCloseButtonClick();
                    });
         root->SetActive(false);
-        *slot = root;
+        *u.slot = root;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/match/MapFallback.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/match/FallingObject.h"
 #include "game/match/FallingObjectBehaviour.h"
@@ -10,5 +11,11 @@ void MapFallback::OnCollisionEnter(const engine::Collision& collision) {
     if (!other && collision.collider) other = collision.collider->gameObject();
     if (!other || !other->CompareTag(FallingObject::TAG)) return;
     // The tag sits on the collider's object, which may be a part under the object's root.
-    if (auto* behaviour = other->GetComponentInParent<FallingObjectBehaviour>()) behaviour->ForceDisableObject();
+    auto* behaviour = other->GetComponentInParent<FallingObjectBehaviour>();
+    if (!behaviour) return;
+    if (behaviour->FallingInto() < 0 && !behaviour->IsDestroyed()) {
+        ++_fellThrough;
+        engine::Log::Info("[MapFallback] " + behaviour->gameObject()->name() + " reached the floor under the map on its own");
+    }
+    behaviour->ForceDisableObject();
 }

@@ -1,5 +1,7 @@
 #include "content/templates/city/CityTemplates.h"
 
+#include "content/templates/city/CityThemes.h"
+
 #include <algorithm>
 #include <array>
 
@@ -108,6 +110,12 @@ std::shared_ptr<engine::Material> SharedMaterial() {
 
 }  // namespace
 
+Theme ThemeFromName(std::string_view name) {
+    if (name == "pirates") return Theme::Pirates;
+    if (name == "scifi") return Theme::SciFi;
+    return Theme::City;
+}
+
 int ObjectTypeFromName(std::string_view name) {
     if (name == "InanimateObject") return 0;
     if (name == "People") return 1;
@@ -123,13 +131,22 @@ float MassOf(const KindInfo& kind, int size) {
 }
 
 engine::GameObject* BuildObject(const KindInfo& kind, const ObjectFields& fields, int variant,
-                                engine::Transform* parent) {
+                                engine::Transform* parent, Theme theme) {
     const int size = fields.sizeRequired;
     const Extent e = ExtentAt(kind, size);
     const int v = ((variant % 4) + 4) % 4;
     const int s = std::clamp(size, kind.minSize, kind.maxSize);
-    const std::string meshName = std::string(kind.templateName) + "/" + std::to_string(s) + "/" + std::to_string(v);
-    auto mesh = engine::Meshes::Get(meshName, [&] { return engine::Meshes::Merge(Parts(kind, e, v), meshName); });
+    static constexpr const char* THEME_PREFIX[] = {"", "pirates/", "scifi/"};
+    const std::string meshName = THEME_PREFIX[static_cast<int>(theme)] + std::string(kind.templateName) + "/" +
+                                 std::to_string(s) + "/" + std::to_string(v);
+    auto mesh = engine::Meshes::Get(meshName, [&] {
+        switch (theme) {
+            case Theme::Pirates: return engine::Meshes::Merge(PiratesParts(kind, e, v), meshName);
+            case Theme::SciFi: return engine::Meshes::Merge(SciFiParts(kind, e, v), meshName);
+            case Theme::City: break;
+        }
+        return engine::Meshes::Merge(Parts(kind, e, v), meshName);
+    });
 
     engine::GameObject* go = engine::GameObject::Create(std::string(kind.templateName.substr(5)), parent);
     engine::MeshRenderer::Add(go, mesh, SharedMaterial());

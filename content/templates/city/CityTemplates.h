@@ -26,10 +26,15 @@ struct ObjectFields {
     bool pooledObject = false;
 };
 
+// The look of a map's objects: the City's, a pirate harbour or a sci-fi colony.
+enum class Theme { City, Pirates, SciFi };
+// "pirates" and "scifi" name their themes; anything else is the City's.
+Theme ThemeFromName(std::string_view name);
+
 // Builds one object of a kind at its catalogue size for `fields.sizeRequired`, in a
-// colour variant (0..3), under parent. Its pose is left to the caller.
+// colour variant (0..3) of the theme, under parent. Its pose is left to the caller.
 engine::GameObject* BuildObject(const KindInfo& kind, const ObjectFields& fields, int variant,
-                                engine::Transform* parent);
+                                engine::Transform* parent, Theme theme = Theme::City);
 
 // The template of a kind by name ("city/car"), built at the kind's smallest size.
 // An unknown name gives an empty template.

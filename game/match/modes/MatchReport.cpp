@@ -64,6 +64,7 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         if (m.powerModes) j["powerModes"] = *m.powerModes;
         if (m.chests) j["chests"] = *m.chests;
         if (m.movers) j["movers"] = *m.movers;
+        if (m.fellThrough) j["fellThrough"] = *m.fellThrough;
         j["counters"] = m.counters;
         out.push_back(std::move(j));
     }

@@ -46,6 +46,9 @@ public:
         std::optional<nlohmann::ordered_json> chests;
         // Timed match: the moving city objects ({prespawned, spawned, swallowed}).
         std::optional<nlohmann::ordered_json> movers;
+        // Timed match: swallowable objects that reached the floor under the map without a
+        // vorl letting them in (gone through the ground or off the city).
+        std::optional<int> fellThrough;
         // The match's achievement counters at its end ({"Score": 1234, ...}); taken by Record.
         nlohmann::ordered_json counters = nlohmann::ordered_json::object();
     };

@@ -75,6 +75,7 @@ TEST_F(MapFallbackTest, OnlySwallowableObjectsThatLandOnItAreTakenOutOfPlay) {
         const char* name;
         std::function<GameObject*(const Vector3&)> make;
         bool takenOut;
+        int fellThrough;  // counted as gone through the ground
     } cases[] = {
         {"swallowable object",
          [](const Vector3& at) {
@@ -83,7 +84,19 @@ TEST_F(MapFallbackTest, OnlySwallowableObjectsThatLandOnItAreTakenOutOfPlay) {
              go->AddComponent<FallingObject>();
              return go;
          },
-         true},
+         true, 1},
+        {"swallowable object let into a shaft",
+         [](const Vector3& at) {
+             GameObject* go = nullptr;
+             {
+                 engine::World::Batch batch;
+                 go = Body("Bin", at, false);
+                 go->AddComponent<FallingObject>();
+             }
+             if (auto* fob = go->GetComponent<FallingObjectBehaviour>()) fob->MarkFallingInto(2);
+             return go;
+         },
+         true, 0},
         {"swallowable object whose collider is a part",
          [](const Vector3& at) {
              engine::World::Batch batch;
@@ -91,24 +104,30 @@ TEST_F(MapFallbackTest, OnlySwallowableObjectsThatLandOnItAreTakenOutOfPlay) {
              go->AddComponent<FallingObject>();
              return go;
          },
-         true},
-        {"untagged body", [](const Vector3& at) { return Body("Rock", at, false); }, false},
+         true, 1},
+        {"untagged body", [](const Vector3& at) { return Body("Rock", at, false); }, false, 0},
         {"tagged body with nothing to take it out",
          [](const Vector3& at) {
              GameObject* go = Body("Loose", at, false);
              go->set_tag(FallingObject::TAG);
              return go;
          },
-         false},
+         false, 0},
     };
+    auto* fallback = GameObject::FindObjectOfType<MapFallback>();
     float x = -60;
     for (const Case& c : cases) {
         match->captures.clear();
+        const int fellBefore = fallback->FellThrough();
         engine::Ref<GameObject> body(c.make(Vector3(x, -15, 0)));
         x += 30;
         Frames(60);  // two seconds: it lands and, when it stays, comes to rest on the floor
-        if (c.takenOut) {
+        EXPECT_EQ(fallback->FellThrough() - fellBefore, c.fellThrough) << c.name;
+        if (c.takenOut && c.fellThrough) {
             EXPECT_EQ(match->captures, std::vector<int>{-1}) << c.name;  // captured by no vorl
+            EXPECT_FALSE(body) << c.name;
+        } else if (c.takenOut) {
+            EXPECT_EQ(match->captures.size(), 1u) << c.name;
             EXPECT_FALSE(body) << c.name;
         } else {
             EXPECT_TRUE(match->captures.empty()) << c.name;

@@ -23,6 +23,7 @@
 #include "game/match/FallingObjectBehaviour.h"
 #include "game/match/GameModeManager.h"
 #include "game/match/Map.h"
+#include "game/match/MapFallback.h"
 #include "game/match/MapManager.h"
 #include "game/foundation/Links.h"
 #include "game/foundation/Tuning.h"
@@ -448,6 +449,8 @@ void GameManager::RecordMatch(int place, bool eventMatch) {
                 {"spawned", movers ? movers->Spawned() : 0},
                 {"swallowed", _moversSwallowed}};
     if (eventMatch) m.chests = {{"placed", _chestsPlaced}, {"eaten", EventObjectsEaten}, {"spins", Spins}};
+    MapFallback* floor = GameObject::FindObjectOfType<MapFallback>();
+    m.fellThrough = floor ? floor->FellThrough() : 0;
     MatchReport::Record(std::move(m));
 }
 

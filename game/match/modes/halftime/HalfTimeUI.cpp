@@ -34,6 +34,7 @@ engine::Routine AutopilotChoice(engine::Ref<HalfTimeUI> panel) {
 void HalfTimeUI::ActivateBackgroundClick() {
     const HalfTimeConfig& config = Tuning::Get<HalfTimeConfig>();
     _choosing = false;
+    _grew = false;
     if (config.RVToGetBigger)
         if (auto* a = DisplayServices::Analytics()) a->RVButtonDisplayed(AnalyticsController::RV_Half_Time_Boost);
     if (HalfTimeGetBigger) HalfTimeGetBigger->SetActive(config.RVToGetBigger);
@@ -58,9 +59,13 @@ void HalfTimeUI::Callback_Button_EndHalfTime() {
 void HalfTimeUI::Callback_Button_GetBigger() {
     if (_choosing) return;
     _choosing = true;
-    BoundedAd::ShowRewardedVideo(AnalyticsController::RV_Half_Time_Boost, [](bool completed) {
+    engine::Ref<HalfTimeUI> self(this);
+    BoundedAd::ShowRewardedVideo(AnalyticsController::RV_Half_Time_Boost, [self](bool completed) {
         if (completed && BaseGameManager::Instance)
-            if (Vorl* user = BaseGameManager::Instance->CurrentVorl()) user->SetLevel(user->Level() + 1, false, 0.f);
+            if (Vorl* user = BaseGameManager::Instance->CurrentVorl()) {
+                user->SetLevel(user->Level() + 1, false, 0.f);
+                if (self) self->_grew = true;
+            }
         Close();
     });
 }

@@ -22,8 +22,12 @@ public:
     engine::Ref<engine::GameObject> ClickToContinueText;
     // The panel animation's "chronotrigger" switch.
     bool chronotrigger = false;
+    // This half time ended with the video's extra level (not with a swallow that landed
+    // during the pause).
+    bool Grew() const { return _grew; }
 
 private:
     // A choice is on its way (an ad is showing): further taps wait for it.
     bool _choosing = false;
+    bool _grew = false;
 };

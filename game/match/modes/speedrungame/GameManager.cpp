@@ -1,6 +1,7 @@
 #include "game/match/modes/speedrungame/GameManager.h"
 
 #include "game/match/modes/defaultgame/TimedMatchRules.h"
+#include "game/match/modes/halftime/HalfTimeUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,13 +142,14 @@ void GameManager::OnHalfTimeReached() {
     }
     GameIsPaused = true;
     _halfTimeEnd = "continue";
-    const int levelBefore = _currentVorl ? _currentVorl->Level() : 0;
     Ref<GameManager> self(this);
-    // How the pause ended, for the run report.
-    StartCoroutine([](Ref<GameManager> self, int levelBefore) -> Routine {
+    Ref<HalfTimeUI> panel(ui->references.HalfTime->GetComponent<HalfTimeUI>());
+    // How the pause ended, for the run report: the panel's choice, not a swallow that
+    // happened to level the vorl up meanwhile.
+    StartCoroutine([](Ref<GameManager> self, Ref<HalfTimeUI> panel) -> Routine {
         co_await WaitWhile([self] { return self && self->GameIsPaused; });
-        if (self && self->_currentVorl && self->_currentVorl->Level() > levelBefore) self->_halfTimeEnd = "grow";
-    }(self, levelBefore));
+        if (self && panel && panel->Grew()) self->_halfTimeEnd = "grow";
+    }(self, panel));
 }
 
 void GameManager::OnExtraTimeOffer(std::function<void(int)> addTime) {
