@@ -4,11 +4,13 @@
 #include <cmath>
 #include <map>
 
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/net/Network.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/storage/Files.h"
@@ -184,10 +186,16 @@ bool InputScript::Parse(const std::string& text) {
         } else if (f.Has("dev")) {
             st.kind = Kind::Dev;
             st.name = f.String("dev");
+        } else if (f.Has("quit")) {
+            st.kind = Kind::Quit;
+            st.name = f.String("quit");
+            st.wait = f.Number("wait", 0.0);
+            if (f.ok() && *st.wait < 0) f.Fail("wait", "expected 0 or more seconds");
         } else if (f.ok()) {
-            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag, type, network or dev)");
+            f.Fail("axis", "an event of no known kind (axis, clear, tap, pointer, key, drag, type, network, dev or quit)");
         }
-        if (f.ok() && f.Has("wait") && st.kind != Kind::Tap) f.Fail("wait", "only a tap waits");
+        if (f.ok() && f.Has("wait") && st.kind != Kind::Tap && st.kind != Kind::Quit)
+            f.Fail("wait", "only a tap or a quit waits");
         if (!f.ok()) {
             Log::Error("[InputScript] " + f.error());
             return false;
@@ -231,16 +239,27 @@ void InputScript::PumpDrags(double now) {
     }
 }
 
-// A waiting tap watches its object each frame; it goes when the object has been ready
-// long enough, and starts counting again when the object goes away.
+namespace {
+// Shown to a player: active, and no canvas group above it faded out.
+bool FullyShown(GameObject* g) {
+    if (!g || !g->activeInHierarchy()) return false;
+    for (Transform* p = g->transform(); p; p = p->parent())
+        if (const auto* group = p->gameObject()->GetComponent<CanvasGroup>(); group && group->alpha < 0.99f) return false;
+    return true;
+}
+}  // namespace
+
+// A waiting tap (or quit) watches its object each frame; it goes when the object has
+// been ready long enough, and starts counting again when the object goes away.
 void InputScript::PumpWaitingTaps(double now) {
     for (size_t i = 0; i < _waiting.size();) {
         WaitingTap& w = _waiting[i];
         GameObject* g = GameObject::Find(w.name);
         // A button counts once it takes taps (a group fading in does not yet).
         auto* selectable = g ? g->GetComponent<Selectable>() : nullptr;
-        const bool ready = g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
-                           (!selectable || selectable->IsInteractable());
+        const bool ready = w.quit ? FullyShown(g)
+                                  : g && g->activeInHierarchy() && g->GetComponent<RectTransform>() &&
+                                        (!selectable || selectable->IsInteractable());
         if (!ready) {
             w.activeSince = -1;
             ++i;
@@ -248,7 +267,12 @@ void InputScript::PumpWaitingTaps(double now) {
         }
         if (w.activeSince < 0) w.activeSince = now;
         if (now - w.activeSince + 1e-9 >= w.wait) {
-            TapObject(w.name);
+            if (w.quit) {
+                Log::Info("[InputScript] " + w.name + " shown; quitting");
+                Application::Quit();
+            } else {
+                TapObject(w.name);
+            }
             _waiting.erase(_waiting.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -282,7 +306,7 @@ void InputScript::Apply(const Step& e) {
         case Kind::Clear: Input::ClearAxisOverride(e.name); break;
         case Kind::Tap:
             if (e.wait) {
-                _waiting.push_back({e.name, *e.wait, -1});
+                _waiting.push_back({e.name, *e.wait, -1, false});
                 PumpWaitingTaps(_now);
             } else {
                 TapObject(e.name);
@@ -314,6 +338,10 @@ void InputScript::Apply(const Step& e) {
         }
         case Kind::Key: Input::InjectKey(static_cast<KeyCode>(e.key), e.down); break;
         case Kind::Dev: Quobix::Tools::DevActions::Run(e.name); break;
+        case Kind::Quit:
+            _waiting.push_back({e.name, e.wait.value_or(0.0), -1, true});
+            PumpWaitingTaps(_now);
+            break;
         case Kind::Drag: {
             GameObject* g = GameObject::Find(e.name);
             auto* rect = g ? g->GetComponent<RectTransform>() : nullptr;

@@ -11,13 +11,17 @@
 //               {"at": 9.0, "tap": "ContinueButton", "wait": 1.0},
 //               {"at": 10.0, "type": "PseudoField", "text": "Zed"},
 //               {"at": 11.0, "network": "offline"},
-//               {"at": 12.0, "dev": "Cheats.MaxSize"}]}
+//               {"at": 12.0, "dev": "Cheats.MaxSize"},
+//               {"at": 13.0, "quit": "GameOver", "wait": 1.0}]}
 // A "dev" event presses a developer button by its action name (with --dev).
 // A drag presses at the named object's centre, moves by (dx, dy) pixels over the seconds
 // and releases there. A tap with "wait" taps once the object has been active (and, for a
 // button, interactable) for that many seconds, from "at" on, however long it takes to
 // appear. "type" sets the text of the named input field and ends its edit. "network"
 // forces the device "offline" or "online", or gives it back to its interfaces ("auto").
+// "quit" ends the run once the named object has been shown (active, not faded out) for
+// "wait" seconds (0 if left out), from "at" on: a screenshot or report of a state reached,
+// not of a moment on a clock that a loaded machine falls behind.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -66,13 +70,13 @@ public:
     void Install();
     size_t remaining() const { return _events.size() - _next; }
 
-    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Type, Network, Dev };
+    enum class Kind { Axis, Clear, Tap, Pointer, Key, Drag, Type, Network, Dev, Quit };
     struct Step {
         double at = 0;
         Kind kind = Kind::Tap;
         std::string name;  // axis, button, field, network state, pointer phase ("down", "move", "up") or developer action
         std::string text;  // typed text
-        std::optional<double> wait;  // taps: seconds the button must have been ready
+        std::optional<double> wait;  // taps and quits: seconds the object must have been ready
         double value = 0, x = 0, y = 0;  // drags: x, y move by (dx, dy) over `value` seconds
         int key = 0;
         bool down = true;
@@ -91,6 +95,7 @@ private:
         std::string name;
         double wait = 0;
         double activeSince = -1;  // -1: not seen ready yet
+        bool quit = false;  // quits the run instead of tapping
     };
     void PumpWaitingTaps(double now);
     static void TapObject(const std::string& name);

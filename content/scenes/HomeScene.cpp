@@ -62,7 +62,8 @@ GameObject* Popup(const std::string& name, Transform* canvas, Vector2 size, Game
     Image* f = Box(r, Color(0, 0, 0, 0.4f));
     if (fade) *fade = f;
     GameObject* panel = Node("Content", r->transform(), {0.5f, 0.5f}, {0, 0}, size);
-    Box(panel, PANEL, Sprite::RoundedRect());
+    // Opaque: the map preview and the title under a popup must not show through its cards.
+    Box(panel, Color(PANEL.r, PANEL.g, PANEL.b, 1), Sprite::RoundedRect());
     *root = r;
     return panel;
 }
@@ -473,7 +474,7 @@ void BuildHome(Scene&) {
 
     GameObject* loadingObj = Fill("HomeLoadingPanel", canvas);
     Box(loadingObj, Color(0.1f, 0.12f, 0.2f, 1));
-    Label(Node("Text", loadingObj->transform(), {0.5f, 0.5f}, {0, 0}, {400, 60}), T("TXT_LOADING"), 32, Color::white());
+    Label(Node("Text", loadingObj->transform(), {0.5f, 0.5f}, {0, 0}, {400, 60}), T("TXT_LOADING") + "...", 32, Color::white());
     auto* loading = loadingObj->AddComponent<HomeLoadingPanel>();
     loading->canvasGroup = loadingObj->AddComponent<CanvasGroup>();
 

@@ -10,8 +10,12 @@ using namespace engine;
 namespace content::screens {
 
 void AddSkinBanner(Transform* canvas) {
-    GameObject* root = Node("SkinBanner", canvas, {0.5f, 1}, {0, 300}, {460, 120});
-    Box(root, PANEL, Sprite::RoundedRect());
+    // The banner moves between anchored heights 300 (hidden) and 100 (shown) around a point
+    // 220 below the top edge: shown, it hangs 60 under the top; hidden, it is wholly above.
+    GameObject* area = Node("SkinBannerArea", canvas, {0.5f, 1}, {0, -220}, {460, 0});
+    GameObject* root = Node("SkinBanner", area->transform(), {0.5f, 0.5f}, {0, 300}, {460, 120});
+    // Opaque: it covers the interface under it for its few seconds instead of mixing with it.
+    Box(root, Color(PANEL.r, PANEL.g, PANEL.b, 1), Sprite::RoundedRect());
     auto* banner = root->AddComponent<UISkinNotification>();
     auto& r = banner->references;
     r.notificationTransform = root->GetComponent<RectTransform>();

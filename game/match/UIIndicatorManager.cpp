@@ -170,31 +170,67 @@ float UIIndicatorManager::FitName(Box& name, const Box& arrow, const Box& screen
     return shift;
 }
 
+std::vector<UIIndicatorManager::Placed> UIIndicatorManager::PlaceNames(const std::vector<Box>& arrows,
+                                                                      const std::vector<Box>& names, const Box& screen,
+                                                                      const std::vector<Box>& interface) {
+    std::vector<Placed> out;
+    std::vector<Box> blocked = interface;  // the interface, and the names and arrows placed so far
+    std::vector<Box> labels = interface;   // what a bare arrow must not cover
+    const size_t n = std::min(arrows.size(), names.size());
+    for (size_t i = 0; i < n; ++i) {
+        Placed p;
+        p.name = names[i];
+        p.shift = FitName(p.name, arrows[i], screen, blocked);
+        Box arrow = arrows[i];
+        arrow.cy += p.shift;
+        const bool clear = std::none_of(blocked.begin(), blocked.end(),
+                                        [&](const Box& b) { return p.name.Overlaps(b) || arrow.Overlaps(b); });
+        if (clear) {
+            blocked.push_back(p.name);
+            blocked.push_back(arrow);
+            labels.push_back(p.name);
+        } else {
+            p.showName = false;
+            p.shift = 0;
+            p.showArrow = std::none_of(labels.begin(), labels.end(), [&](const Box& b) { return arrows[i].Overlaps(b); });
+            if (p.showArrow) blocked.push_back(arrows[i]);
+        }
+        out.push_back(p);
+    }
+    return out;
+}
+
 void UIIndicatorManager::LayoutNames() {
     Transform* space = transform()->parent();
     RectTransform* spaceRect = space ? RectTransform::Of(space) : nullptr;
     if (!spaceRect) return;
     const Rect r = spaceRect->rect();
     const Box screen{r.x + r.width * 0.5f, r.y + r.height * 0.5f, r.width * 0.5f, r.height * 0.5f};
-    std::vector<Box> blocked;
+    std::vector<Box> interface;
     for (const Ref<RectTransform>& k : keepClear)
-        if (k && k->gameObject()->activeInHierarchy()) blocked.push_back(BoxIn(space, k.get()));
+        if (k && k->gameObject()->activeInHierarchy()) interface.push_back(BoxIn(space, k.get()));
+    std::vector<UIIndicator*> shown;
+    std::vector<Box> arrows, names;
     for (const Ref<UIIndicator>& ref : _indicators) {
         UIIndicator* ind = ref.get();
         if (!ind || !ind->gameObject()->activeInHierarchy() || !ind->rectTransform || !ind->nameText) continue;
         RectTransform* arrowRect = ind->rectTransform.get();
         arrowRect->set_anchoredPosition(Vector2(0, 0));
         const Vector3 at = space->InverseTransformPoint(arrowRect->transform()->position());
-        const Box arrow{at.x, at.y, ARROW_HALF, ARROW_HALF};
+        arrows.push_back({at.x, at.y, ARROW_HALF, ARROW_HALF});
+        const Text* text = ind->nameText.get();
+        names.push_back({0, 0, text->preferredWidth() * 0.5f + 2.f, text->preferredHeight() * 0.5f});
+        shown.push_back(ind);
+    }
+    const std::vector<Placed> placed = PlaceNames(arrows, names, screen, interface);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        UIIndicator* ind = shown[i];
+        const Placed& p = placed[i];
+        ind->rectTransform->set_anchoredPosition(Vector2(0, p.shift));
         Text* text = ind->nameText.get();
-        Box name{0, 0, text->preferredWidth() * 0.5f + 2.f, text->preferredHeight() * 0.5f};
-        const float shift = FitName(name, arrow, screen, blocked);
-        arrowRect->set_anchoredPosition(Vector2(0, shift));
-        text->transform()->set_position(space->TransformPoint(Vector3(name.cx, name.cy, 0)));
+        text->set_enabled(p.showName);
+        if (ind->arrowImage) ind->arrowImage->set_enabled(p.showArrow);
+        text->transform()->set_position(space->TransformPoint(Vector3(p.name.cx, p.name.cy, 0)));
         text->transform()->set_rotation(Quat::identity);
-        blocked.push_back(name);
-        Box placedArrow = arrow;
-        placedArrow.cy += shift;
-        blocked.push_back(placedArrow);
     }
 }

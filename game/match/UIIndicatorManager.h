@@ -68,6 +68,17 @@ public:
     // clear of `blocked` and toward the middle of the screen. Names go under an arrow in
     // the upper half and over one in the lower half.
     static float FitName(Box& name, const Box& arrow, const Box& screen, const std::vector<Box>& blocked);
+    // Where each indicator goes, in order: its name fitted clear of the interface and of the
+    // names and arrows placed before it. A crowd at one edge (the battle royale's bots) has
+    // more names than room: a name that finds no clear place is hidden, and its arrow too
+    // when the arrow alone would cover a label.
+    struct Placed {
+        Box name;
+        float shift = 0;  // of the arrow, with its name
+        bool showName = true, showArrow = true;
+    };
+    static std::vector<Placed> PlaceNames(const std::vector<Box>& arrows, const std::vector<Box>& names,
+                                          const Box& screen, const std::vector<Box>& interface);
 
 private:
     // Keeps the visible names readable: inside the screen, off the fixed interface and

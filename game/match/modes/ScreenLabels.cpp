@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/home/UISkinNotification.h"
 #include "game/match/UIFloatingText.h"
 
 using namespace engine;
@@ -56,7 +57,12 @@ ScreenLabels::Label BoxOf(const Text* t) {
 std::vector<ScreenLabels::Label> ScreenLabels::Collect() {
     std::vector<Label> out;
     for (const Text* t : GameObject::FindObjectsOfType<Text>())
-        if (t && Shown(t)) out.push_back(BoxOf(t));
+        if (t && Shown(t)) {
+            Label l = BoxOf(t);
+            for (const Transform* p = t->transform(); p; p = p->parent())
+                if (p->gameObject()->GetComponent<UISkinNotification>()) l.layer = 1;
+            out.push_back(std::move(l));
+        }
     return out;
 }
 
@@ -66,6 +72,7 @@ std::vector<std::pair<size_t, size_t>> ScreenLabels::Overlaps(const std::vector<
         for (size_t j = i + 1; j < labels.size(); ++j) {
             const Label& a = labels[i];
             const Label& b = labels[j];
+            if (a.layer != b.layer) continue;
             const float ox = std::min(a.x1, b.x1) - std::max(a.x0, b.x0);
             const float oy = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
             if (ox > slack && oy > slack) out.emplace_back(i, j);

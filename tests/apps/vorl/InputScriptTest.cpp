@@ -2,6 +2,7 @@
 
 #include "apps/vorl/InputScript.h"
 #include "game/tools/DevActions.h"
+#include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -24,6 +25,7 @@ protected:
     void TearDown() override {
         FrameLoop::Reset();
         Input::Reset();
+        Application::Reset();
         Log::SetConsole(true);
     }
 };
@@ -180,14 +182,17 @@ TEST_F(InputScriptTest, TypingNetworkAndWaitsAreCheckedWhenRead) {
              R"({"events": [{"at": 1, "type": "PseudoField"}]})",
              R"({"events": [{"at": 1, "type": "PseudoField", "text": 5}]})",
              R"({"events": [{"at": 1, "network": "flaky"}]})",
-             R"({"events": [{"at": 1, "network": true}]})"}) {
+             R"({"events": [{"at": 1, "network": true}]})",
+             R"({"events": [{"at": 1, "quit": 3}]})",
+             R"({"events": [{"at": 1, "quit": "GameOver", "wait": -2}]})"}) {
         vorlapp::InputScript s;
         EXPECT_FALSE(s.Parse(text)) << text;
         EXPECT_EQ(s.remaining(), 0u) << text;
     }
     vorlapp::InputScript ok;
     EXPECT_TRUE(ok.Parse(R"({"events": [{"at": 1, "tap": "Play", "wait": 0.5}, {"at": 2, "network": "auto"},
-                                        {"at": 3, "type": "PseudoField", "text": "Zed"}]})"));
+                                        {"at": 3, "type": "PseudoField", "text": "Zed"},
+                                        {"at": 4, "quit": "GameOver"}, {"at": 5, "quit": "Loading", "wait": 1}]})"));
 }
 
 // A waiting tap goes once its button has taken taps for the time asked, however late it appears.
@@ -213,4 +218,29 @@ TEST_F(InputScriptTest, AWaitingTapWaitsForItsButtonToBeReady) {
     EXPECT_EQ(clicks, 1);
     for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(1.0 / 30);
     EXPECT_EQ(clicks, 1) << "once";
+}
+
+// A quit ends the run once its panel has been up, fully faded in, for the time asked: a
+// picture of that state however slowly the machine gets there.
+TEST_F(InputScriptTest, AQuitWaitsForItsPanelToBeShown) {
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Canvas>();
+    auto* panel = GameObject::Create("GameOver", canvasObject->transform());
+    panel->AddComponent<RectTransform>();
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.f;
+    panel->SetActive(false);
+    vorlapp::InputScript s;
+    ASSERT_TRUE(s.Parse(R"({"events": [{"at": 0.5, "quit": "GameOver", "wait": 0.5}]})"));
+    s.Install();
+    for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_FALSE(Application::quitRequested()) << "not shown yet";
+    panel->SetActive(true);
+    for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_FALSE(Application::quitRequested()) << "still faded out";
+    group->alpha = 1.f;
+    for (int i = 0; i < 12; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_FALSE(Application::quitRequested()) << "shown for less than 0.5 s";
+    for (int i = 0; i < 6; ++i) FrameLoop::RunFrame(1.0 / 30);
+    EXPECT_TRUE(Application::quitRequested());
 }

@@ -181,12 +181,15 @@ TEST_F(NewsfeedRun, TheScreenshotOfThePopupShowsTheServedPicture) {
     LoopbackServer server;
     ServeFeed(server, 3);
     PointAt(server.Base());
-    Taps({{6, "NewsButton"}});
+    // The picture is of the popup once it is up, however slowly a loaded machine gets
+    // there: the tap waits for the button, the run ends a while after the popup shows.
+    std::ofstream(input) << R"({"events": [{"at": 6, "tap": "NewsButton", "wait": 0.5},
+                                          {"at": 6, "quit": "NewsPopup", "wait": 1.5}]})";
     auto dir = fs::path(VORL_BINARY_DIR) / "test-artifacts";
     fs::create_directories(dir);
     const std::string png = (dir / "news_popup.png").string();
     fs::remove(png);
-    GameRun r = RunGame("--seconds 8 --seed 5" + RunFiles() + " --input " + input + " --screenshot " + png);
+    GameRun r = RunGame("--seconds 120 --seed 5" + RunFiles() + " --input " + input + " --screenshot " + png);
     if (r.exitCode != 0 && !fs::exists(png)) GTEST_SKIP() << "no window could be opened on " << display;
     auto shot = engine::Texture::Load(png);
     ASSERT_TRUE(shot) << png;

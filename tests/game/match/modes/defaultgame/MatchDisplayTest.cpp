@@ -409,6 +409,48 @@ TEST(MatchTexts, IndicatorNamesStayOnScreenAndOffTheInterfaceAndEachOther) {
     }
 }
 
+// A crowded match (the battle royale's nineteen bots) piles arrows along one edge: more
+// names than the edge has room for. Every name shown is clear of the interface, of the
+// other names and of the arrows shown; the ones left over are hidden, not stacked.
+TEST(MatchTexts, IndicatorNamesOfACrowdAtAnEdgeStayOffEachOther) {
+    using Box = UIIndicatorManager::Box;
+    const Box screen{270, 480, 270, 480};
+    const std::vector<Box> interface = {Box{270, 920, 100, 25}, Box{120, 920, 100, 20}};
+    struct Edge {
+        const char* what;
+        float y;
+    } edges[] = {{"top", 912}, {"bottom", 96}};
+    for (const Edge& e : edges) {
+        std::vector<Box> arrows, names;
+        for (int i = 0; i < 19; ++i) {
+            // Vorls behind the camera point from one spot; the others spread along the edge.
+            const float x = i < 16 ? 270.f : 60.f + 200.f * static_cast<float>(i - 16);
+            arrows.push_back({x, e.y, 16, 16});
+            names.push_back({0, 0, 55, 10});
+        }
+        const auto placed = UIIndicatorManager::PlaceNames(arrows, names, screen, interface);
+        ASSERT_EQ(placed.size(), arrows.size());
+        std::vector<Box> labels = interface, shownArrows;
+        int shownNames = 0;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].showName) continue;
+            ++shownNames;
+            const Box& n = placed[i].name;
+            EXPECT_GE(n.cy - n.hh, 0.f) << e.what << " " << i;
+            EXPECT_LE(n.cy + n.hh, 960.f) << e.what << " " << i;
+            for (const Box& l : labels) EXPECT_FALSE(n.Overlaps(l)) << e.what << " " << i;
+            labels.push_back(n);
+        }
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (!placed[i].showArrow) continue;
+            Box a = arrows[i];
+            a.cy += placed[i].shift;
+            for (const Box& l : labels) EXPECT_FALSE(a.Overlaps(l)) << e.what << " " << i << ": the arrow";
+        }
+        EXPECT_GE(shownNames, 3) << e.what << ": the edge still names some of the crowd";
+    }
+}
+
 TEST(MatchTexts, LabelCheckFindsCoveringAndCutLabels) {
     std::vector<ScreenLabels::Label> labels = {
         {"Timer", "01:20", 200, 900, 340, 940},
@@ -421,6 +463,18 @@ TEST(MatchTexts, LabelCheckFindsCoveringAndCutLabels) {
     ASSERT_EQ(overlaps.size(), 1u);
     EXPECT_EQ(overlaps[0], (std::pair<size_t, size_t>{0, 1}));
     EXPECT_EQ(ScreenLabels::Cut(labels, 540, 960), std::vector<size_t>{3});
+    // The skin banner drops in over the clock on its own panel: only its own labels may not
+    // cover each other, and it may not run off the screen either.
+    std::vector<ScreenLabels::Label> banner = {
+        {"Timer", "01:20", 200, 900, 340, 940},
+        {"AnimalName", "Rabbit captured!", 150, 880, 390, 920, 1},
+        {"Title", "SKIN UNLOCKED", 160, 890, 380, 930, 1},
+        {"Condition", "Swallow 10 cars", 150, 950, 390, 990, 1},
+    };
+    const auto bannerOverlaps = ScreenLabels::Overlaps(banner);
+    ASSERT_EQ(bannerOverlaps.size(), 1u);
+    EXPECT_EQ(bannerOverlaps[0], (std::pair<size_t, size_t>{1, 2}));
+    EXPECT_EQ(ScreenLabels::Cut(banner, 540, 960), std::vector<size_t>{3});
 }
 
 #include "engine/ui/UIBuilder.h"

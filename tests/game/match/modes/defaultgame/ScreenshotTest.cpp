@@ -18,15 +18,19 @@ namespace fs = std::filesystem;
 TEST(Screenshots, LoadingMatchAndGameOverShowReadableLabels) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // Each picture is of a state the match has reached (the run quits once the panel has
+    // been shown that long), not of a moment on the clock: a loaded machine is slow to load
+    // the match and its clock falls behind the wall's.
     struct Moment {
         const char* name;
-        double seconds;
+        const char* panel;  // the run ends once this has been shown...
+        double shownFor;    // ...for this many seconds
         const char* screen;  // a label that must be on screen then
     } moments[] = {
-        {"loading", 2.2, "ModeDescription"},
-        {"early", 20, "KillCounter"},
-        {"middle", 50, "KillCounter"},
-        {"gameover", 150, "Title"},
+        {"loading", "Loading", 0.3, "ModeDescription"},
+        {"early", "KillCounter", 15, "KillCounter"},
+        {"middle", "KillCounter", 45, "KillCounter"},
+        {"gameover", "GameOver", 1.5, "Title"},
     };
     const std::string base = (fs::temp_directory_path() / ("vorl-shots-" + std::to_string(::getpid()))).string();
     fs::remove_all(base);
@@ -39,8 +43,11 @@ TEST(Screenshots, LoadingMatchAndGameOverShowReadableLabels) {
     std::vector<std::future<GameRun>> runs;
     for (const Moment& m : moments) {
         const std::string dir = base + "/" + m.name;
+        { std::ofstream(dir + ".input.json") << R"({"events": [{"at": 0, "quit": ")" << m.panel << R"(", "wait": )"
+                                            << m.shownFor << "}]}"; }
+        // The wall-clock limit only stops a run that never gets there (before the test's time-out).
         runs.push_back(std::async(std::launch::async, [=] {
-            return RunGame("--mode Timer --autopilot --seed 3 --seconds " + std::to_string(m.seconds) +
+            return RunGame("--mode Timer --autopilot --seed 3 --seconds 280 --input " + dir + ".input.json" +
                            " --screenshot " + dir + ".png --report - --kit " + kit + " --data-dir " + dir);
         }));
     }
