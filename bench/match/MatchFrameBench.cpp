@@ -39,6 +39,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsFloor.h"
 #include "game/match/Map.h"
+#include "game/match/SplineControllerManager.h"
 #include "game/match/Vorl.h"
 #include "game/match/bots/BotLevels.h"
 #include "game/match/modes/AutopilotController.h"
@@ -125,7 +126,7 @@ struct Match {
 
 struct Figures {
     double frame = 0, physics = 0, bare = 0;  // seconds over the measured frames
-    int awake = 0, objects = 0, captures = 0, inWorld = 0;
+    int awake = 0, objects = 0, captures = 0, inWorld = 0, movers = 0, moversAsleep = 0;
 };
 
 // The measured frames, apart so that an instruction counter can be pointed at them alone
@@ -158,6 +159,10 @@ Figures Play(int blocksPerSide, int vorls, bool withFloor) {
     out.inWorld = Physics::stats().collisionObjects - Physics::stats().restingBodies;
     out.objects = static_cast<int>(match.objects);
     out.captures = static_cast<int>(match.manager->captures.size());
+    if (SplineControllerManager* s = SplineControllerManager::Instance.get()) {
+        out.movers = static_cast<int>(s->moverList.size());
+        out.moversAsleep = s->MoversAsleep();
+    }
     return out;
 }
 
@@ -211,6 +216,8 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
         sum.objects = f.objects;
         sum.captures = f.captures;
         sum.inWorld = f.inWorld;
+        sum.movers = f.movers;
+        sum.moversAsleep = f.moversAsleep;
         ++runs;
         Frames()[{blocksPerSide, vorls}].push_back(f.frame / MEASURED_FRAMES * 1e6);
         state.SetIterationTime(f.frame / MEASURED_FRAMES);
@@ -225,6 +232,8 @@ void BM_MatchFrame(benchmark::State& state, int blocksPerSide, int vorls) {
     state.counters["awakeAtEnd"] = sum.awake;
     state.counters["captures"] = sum.captures;
     state.counters["inBulletAtEnd"] = sum.inWorld;
+    state.counters["movers"] = sum.movers;
+    state.counters["moversAsleepAtEnd"] = sum.moversAsleep;
 }
 
 // A city of four times the objects at the same density, against the City, with 7 vorls:

@@ -35,12 +35,22 @@ void SplineController::Advance(float dt) {
         _position = Mathf::Clamp(_position, 0.f, 1.f);
         forward = !forward;
     }
-    Place();
+    if (_asleep) _walkedAsleep += speed * dt;
+    else Place();
+}
+
+bool SplineController::Sleep() {
+    if (!_placed) return false;
+    _asleep = true;
+    return true;
 }
 
 void SplineController::Place() {
     Spline* s = _spline.get();
     if (!s) return;
+    _placed = true;
+    _asleep = false;
+    _walkedAsleep = 0.f;
     const float d = Mathf::Clamp(_position, 0.f, 1.f) * s->Length();
     Vector3 dir = s->GetTangent(d);
     if (!forward) dir = -dir;

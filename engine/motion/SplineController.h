@@ -36,13 +36,24 @@ public:
     void ManualUpdate();
     void ManualLateUpdate() {}
     void ManualFixedUpdate();
-    // Moves the object to its place on the path now.
+    // Moves the object to its place on the path now, and wakes the follower.
     void Place();
+    // Asleep, the follower keeps walking its path but leaves its object where it stands,
+    // for one that nobody is near enough to see or meet; Place() wakes it. Refused (false)
+    // before it has placed its object once.
+    bool Sleep();
+    bool asleep() const { return _asleep; }
+    // Path length walked asleep: the object's place on the path is at most this far from
+    // where the object stands.
+    float walkedAsleep() const { return _walkedAsleep; }
 
 private:
     void Advance(float dt);
     Ref<Spline> _spline;
     float _position = 0.f;
+    bool _placed = false;
+    bool _asleep = false;
+    float _walkedAsleep = 0.f;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Math.h"
@@ -65,10 +66,14 @@ void AutopilotController::ScanPrizes() {
     _prizes.clear();
     BaseGameManager* m = BaseGameManager::Instance.get();
     if (!m) return;
-    for (FallingObjectBehaviour* fob : m->CurrentFallingObjects()) {
-        FallingObject* fo = fob ? fob->GetFallingObject() : nullptr;
-        if (fo && (fo->HasObjectTag(BotTimerEvent::CHEST_TAG) || fo->HasObjectTag(POWER_UP_TAG))) _prizes.emplace_back(fob);
-    }
+    // From the grid's tag lists, not a walk of the whole city; merged in the set's order
+    // (by instance id), so that ties go as they always did.
+    std::vector<FallingObjectBehaviour*> chests, powerUps, all;
+    m->FallingObjectsGrid().Tagged(BotTimerEvent::CHEST_TAG, chests);
+    m->FallingObjectsGrid().Tagged(POWER_UP_TAG, powerUps);
+    std::merge(chests.begin(), chests.end(), powerUps.begin(), powerUps.end(), std::back_inserter(all), ByInstanceId());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (FallingObjectBehaviour* fob : all) _prizes.emplace_back(fob);
 }
 
 FallingObjectBehaviour* AutopilotController::PrizeToTake() {
