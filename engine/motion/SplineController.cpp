@@ -6,7 +6,11 @@
 
 namespace engine {
 
-void SplineController::SetSpline(Spline* s) { _spline = s; }
+// A new path or place: the object is not at its place until placed again.
+void SplineController::SetSpline(Spline* s) {
+    _spline = s;
+    _placed = false;
+}
 Spline* SplineController::spline() const { return _spline.get(); }
 
 void SplineController::Start() {

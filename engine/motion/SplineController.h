@@ -30,7 +30,10 @@ public:
     Spline* spline() const;
     // Relative position along the path, 0 at its start and 1 at its end.
     float position() const { return _position; }
-    void SetPosition(float relative) { _position = relative; }
+    void SetPosition(float relative) {
+        _position = relative;
+        _placed = false;
+    }
 
     void Start() override;
     void ManualUpdate();

@@ -15,6 +15,7 @@
 #include "game/match/LODEnabler.h"
 #include "game/match/LODManager.h"
 #include "game/match/SplineControllerManager.h"
+#include "game/match/Vorl.h"
 #include "game/match/movers/MovableAnimation.h"
 #include "game/match/movers/MovableHelpers.h"
 #include "game/match/movers/MovableManager.h"
@@ -29,6 +30,7 @@ class MatchFlags : public BaseGameManager {
 public:
     void Begin() { _hasGameStarted = true; }
     void Finish() { _hasGameEnded = true; }
+    void Add(Vorl* v) { AddVorl(v); }
     void ProcessKill(int, int) override {}
 };
 
@@ -50,6 +52,15 @@ protected:
             out.emplace_back(s);
         }
         return out;
+    }
+    Vorl* MakeVorl(Vector3 at) {
+        GameObject* go = GameObject::Create("Vorl");
+        go->transform()->set_position(at);
+        auto* v = go->AddComponent<Vorl>();
+        v->references.sizeTransforms.emplace_back(GameObject::Create("Size", go->transform())->transform());
+        v->SetLevel(1);
+        match->Add(v);
+        return v;
     }
     static int ActiveMovers(const MovableManager::MovableSet& set) {
         int n = 0;
@@ -150,6 +161,63 @@ TEST_F(MoversTest, APooledMoverHandedOutAgainStartsOnItsPathWhateverHappenedBefo
     const std::string walk = mover->AnimatorComponent()->controller()->name;
     EXPECT_TRUE(walk == "Walk" || walk == "Run") << walk;
     EXPECT_TRUE(go->GetComponent<MovableRandomWalk>()->IsWalking());
+}
+
+TEST_F(MoversTest, AMoverFarFromEveryVorlAndOutOfSightSleepsAndWakesWhereItsPathTookIt) {
+    MovableManager* m = Manager({{"Vehicles", 1}});  // one path from z 0 to 100
+    GameObject* camObj = GameObject::Create("Main Camera");
+    camObj->set_tag("MainCamera");
+    camObj->AddComponent<Camera>();
+    camObj->transform()->set_position({0, 0, 400});  // looking away from the path
+    Frames(2);
+    GameObject* car = m->references.movableSets[0].movablePools[0]->Slot(0);
+    auto* adapter = car->GetComponent<MovableSplineAdapter>();
+    auto* ctrl = car->GetComponent<SplineController>();
+    auto* collider = car->GetComponent<Collider>();
+    Frames(3);
+    EXPECT_FALSE(adapter->Asleep()) << "with no vorl there is no match to save work for";
+
+    Vorl* vorl = MakeVorl({500, 0, 500});
+    Frames(1);
+    ASSERT_TRUE(adapter->Asleep());
+    EXPECT_FALSE(collider->enabled()) << "asleep, it is out of the physics world";
+    const Vector3 stood = car->transform()->position();
+    Frames(30);
+    EXPECT_EQ(car->transform()->position(), stood);
+    EXPECT_GT(ctrl->walkedAsleep(), 3.f) << "it walks its path all the same";
+
+    // A vorl comes near: the car wakes at its place on the path, back in the world.
+    vorl->transform()->set_position(stood + Vector3(20, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(adapter->Asleep());
+    EXPECT_TRUE(collider->enabled());
+    Spline* path = ctrl->spline();
+    Vector3 dir = path->GetTangent(ctrl->position() * path->Length());
+    if (!ctrl->forward) dir = -dir;
+    const Vector3 place = path->GetPoint(ctrl->position() * path->Length()) +
+                          Vec3::Normalized(Vec3::Cross(Vec3::up, dir)) * ctrl->offset;
+    EXPECT_LT(Vec3::Distance(car->transform()->position(), place), 0.5f);
+    EXPECT_GT(Vec3::Distance(car->transform()->position(), stood), 3.f);
+
+    // Seen by the camera it stays awake, however far the vorls.
+    vorl->transform()->set_position({500, 0, 500});
+    camObj->transform()->set_position({0, 0, -30});
+    Frames(5);
+    EXPECT_FALSE(adapter->Asleep());
+    camObj->transform()->set_position({0, 0, 400});
+    Frames(1);
+    ASSERT_TRUE(adapter->Asleep());
+
+    // Back from its pool while asleep: awake, colliders on; on a new path or place it
+    // cannot sleep before it stands there.
+    car->SetActive(false);
+    car->SetActive(true);
+    EXPECT_FALSE(adapter->Asleep());
+    EXPECT_TRUE(collider->enabled());
+    car->transform()->set_position({1000, 1000, 1000});
+    adapter->SetInitialPosition(0.5f);
+    adapter->SetSpline(m->references.movableSets[0].splines[0].get());
+    EXPECT_FALSE(adapter->Sleep()) << "it would sleep where it was put before its path";
 }
 
 TEST_F(MoversTest, RotateLoopTurnsAFixedAmountPerFrame) {
