@@ -37,10 +37,13 @@ namespace {
 constexpr float RIM = 0.75f;
 // Half the extent of the largest mover.
 constexpr float MOVER_RADIUS = 3.f;
+// Around a mover, what the camera may come to see before the mover is looked at again.
+constexpr float SEEN_MARGIN = 4.f;
 }  // namespace
 
 void SplineControllerManager::UpdateSleep() {
-    std::erase_if(moverList, [](const engine::Ref<MovableSplineAdapter>& m) { return !m; });
+    ++_sleepTick;
+    if (_sleepTick % 64 == 0) std::erase_if(moverList, [](const engine::Ref<MovableSplineAdapter>& m) { return !m; });
     if (moverList.empty()) return;
     struct Near {
         engine::Vector3 at;
@@ -53,9 +56,12 @@ void SplineControllerManager::UpdateSleep() {
     engine::Camera* camera = engine::Camera::main();
     engine::Frustum frustum;
     if (camera) frustum = camera->frustum();
-    for (const auto& ref : moverList) {
-        MovableSplineAdapter* mover = ref.get();
-        engine::SplineController* c = mover->Controller();
+    // Each mover is looked at every few frames, in turn; the ranges leave room for what a
+    // vorl or the camera can cover in between.
+    for (size_t i = 0; i < moverList.size(); ++i) {
+        if ((i + _sleepTick) % SLEEP_CHECK_FRAMES) continue;
+        MovableSplineAdapter* mover = moverList[i].get();
+        engine::SplineController* c = mover ? mover->Controller() : nullptr;
         if (!c || !mover->isActiveAndEnabled()) continue;
         const bool asleep = c->asleep();
         // Asleep, the mover's place on its path may be up to `walked` away from where it stands.
@@ -75,7 +81,7 @@ void SplineControllerManager::UpdateSleep() {
         if (!needed && camera) {
             engine::Bounds seen;
             seen.center = at;
-            seen.extents = engine::Vector3(MOVER_RADIUS + walked + (asleep ? 0.f : SLEEP_HYSTERESIS));
+            seen.extents = engine::Vector3(MOVER_RADIUS + SEEN_MARGIN + walked + (asleep ? 0.f : SLEEP_HYSTERESIS));
             needed = frustum.Intersects(seen);
         }
         if (asleep && needed) mover->Wake();

@@ -22,6 +22,7 @@ public:
     // sleeps again only beyond this plus the hysteresis. The camera sees it awake.
     static constexpr float WAKE_RANGE = 12.f;
     static constexpr float SLEEP_HYSTERESIS = 8.f;
+    static constexpr unsigned SLEEP_CHECK_FRAMES = 4;
 
     void Awake() override;
     void OnDestroy() override { Instance.Clear(this); }
@@ -38,4 +39,5 @@ public:
 private:
     void UpdateSegments();
     void UpdateSleep();
+    unsigned _sleepTick = 0;
 };

@@ -177,8 +177,10 @@ TEST_F(MoversTest, AMoverFarFromEveryVorlAndOutOfSightSleepsAndWakesWhereItsPath
     Frames(3);
     EXPECT_FALSE(adapter->Asleep()) << "with no vorl there is no match to save work for";
 
+    // Each mover is looked at once every few frames.
+    const int look = static_cast<int>(SplineControllerManager::SLEEP_CHECK_FRAMES);
     Vorl* vorl = MakeVorl({500, 0, 500});
-    Frames(1);
+    Frames(look);
     ASSERT_TRUE(adapter->Asleep());
     EXPECT_FALSE(collider->enabled()) << "asleep, it is out of the physics world";
     const Vector3 stood = car->transform()->position();
@@ -188,7 +190,7 @@ TEST_F(MoversTest, AMoverFarFromEveryVorlAndOutOfSightSleepsAndWakesWhereItsPath
 
     // A vorl comes near: the car wakes at its place on the path, back in the world.
     vorl->transform()->set_position(stood + Vector3(20, 0, 0));
-    Frames(1);
+    Frames(look);
     EXPECT_FALSE(adapter->Asleep());
     EXPECT_TRUE(collider->enabled());
     Spline* path = ctrl->spline();
@@ -205,7 +207,7 @@ TEST_F(MoversTest, AMoverFarFromEveryVorlAndOutOfSightSleepsAndWakesWhereItsPath
     Frames(5);
     EXPECT_FALSE(adapter->Asleep());
     camObj->transform()->set_position({0, 0, 400});
-    Frames(1);
+    Frames(look);
     ASSERT_TRUE(adapter->Asleep());
 
     // Back from its pool while asleep: awake, colliders on; on a new path or place it
