@@ -267,7 +267,7 @@ engine::GameObject* BuildMap(const MapData& d) {
     fallback->transform()->set_localPosition(d.fallback.center);
     fallback->AddComponent<engine::BoxCollider>()->set_size(d.fallback.size);
 #ifdef VORL_HAS_MAP_FALLBACK
-    fallback->AddComponent<MapFallback>();
+    fallback->AddComponent<MapFallback>()->SetGround(groundBox);
 #endif
 
     engine::GameObject* spawns = engine::GameObject::Create("SpawnPoints", root->transform());

@@ -57,6 +57,7 @@ public:
     template <class T> T* GetComponentInParent() const;  // self first, then up; active objects only
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;  // self first
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> void AppendInChildren(bool includeInactive, std::vector<T*>& out) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // Deferred to the end of the frame: OnDisable, then OnDestroy, children first.
@@ -143,14 +144,16 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
         if (T* p = c->gameObject()->template GetComponentInChildren<T>(includeInactive)) return p;
     return nullptr;
 }
+template <class T> void GameObject::AppendInChildren(bool includeInactive, std::vector<T*>& out) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : _components)
+        if (auto* p = dynamic_cast<T*>(c.get()); p && !c->selfDestroyPending()) out.push_back(p);
+    for (Transform* c : transform()->children()) c->gameObject()->AppendInChildren(includeInactive, out);
+}
 template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    // Depth first, self first: one vector, no intermediate lists (animators ask every frame).
     std::vector<T*> out;
-    std::function<void(const GameObject*)> walk = [&](const GameObject* g) {
-        if (!includeInactive && !g->activeInHierarchy()) return;
-        for (T* p : g->template GetComponents<T>()) out.push_back(p);
-        for (Transform* c : g->transform()->children()) walk(c->gameObject());
-    };
-    walk(this);
+    AppendInChildren(includeInactive, out);
     return out;
 }
 template <class T> T* GameObject::FindObjectOfType(bool includeInactive) {

@@ -65,6 +65,7 @@ nlohmann::ordered_json MatchReport::MatchesJson() {
         if (m.chests) j["chests"] = *m.chests;
         if (m.movers) j["movers"] = *m.movers;
         if (m.fellThrough) j["fellThrough"] = *m.fellThrough;
+        if (m.leftMap) j["leftMap"] = *m.leftMap;
         j["counters"] = m.counters;
         out.push_back(std::move(j));
     }

@@ -47,8 +47,9 @@ public:
         // Timed match: the moving city objects ({prespawned, spawned, swallowed}).
         std::optional<nlohmann::ordered_json> movers;
         // Timed match: swallowable objects that reached the floor under the map without a
-        // vorl letting them in (gone through the ground or off the city).
+        // vorl letting them in: gone through the ground, and fallen off the city's edge.
         std::optional<int> fellThrough;
+        std::optional<int> leftMap;
         // The match's achievement counters at its end ({"Score": 1234, ...}); taken by Record.
         nlohmann::ordered_json counters = nlohmann::ordered_json::object();
     };

@@ -136,3 +136,21 @@ TEST_F(MapFallbackTest, OnlySwallowableObjectsThatLandOnItAreTakenOutOfPlay) {
         }
     }
 }
+
+TEST_F(MapFallbackTest, AnObjectOffTheCitysEdgeIsToldFromOneThatWentThroughTheGround) {
+    // The ground's footprint is x and z within 20 of the origin; the bodies start under it.
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->set_position(Vector3(0, -12, 0));
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->set_size(Vector3(40, 1, 40));
+    auto* fallback = GameObject::FindObjectOfType<MapFallback>();
+    fallback->SetGround(box);
+    for (const Vector3& at : {Vector3(10, -15, 0), Vector3(60, -15, 0)}) {
+        engine::World::Batch batch;
+        Body("Crate", at, false)->AddComponent<FallingObject>();
+    }
+    Frames(60);
+    EXPECT_EQ(fallback->FellThrough(), 1) << "under the ground";
+    EXPECT_EQ(fallback->LeftMap(), 1) << "beyond its edge";
+    EXPECT_EQ(match->captures, (std::vector<int>{-1, -1})) << "both taken out of play";
+}

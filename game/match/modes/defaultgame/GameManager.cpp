@@ -451,6 +451,7 @@ void GameManager::RecordMatch(int place, bool eventMatch) {
     if (eventMatch) m.chests = {{"placed", _chestsPlaced}, {"eaten", EventObjectsEaten}, {"spins", Spins}};
     MapFallback* floor = GameObject::FindObjectOfType<MapFallback>();
     m.fellThrough = floor ? floor->FellThrough() : 0;
+    m.leftMap = floor ? floor->LeftMap() : 0;
     MatchReport::Record(std::move(m));
 }
 
