@@ -92,22 +92,15 @@ void HomeModes::CALLBACK_BUTTON_OpenGameModes() {
         if (current) Recentre(slot, i, false);
     }
     engine::Ref<HomeModes> self(this);
-    PopupContent::Unfold(skinContentTransform.get(), [self] {
+    PopupContent::Open(skinContentTransform.get(), [self] {
         if (self) self->_canClosePopup = true;
     });
-    if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(false);
 }
 
 void HomeModes::CALLBACK_BUTTON_CloseGameModes() {
     if (!_canClosePopup) return;
     _canClosePopup = false;
-    engine::Ref<HomeModes> self(this);
-    auto closed = [self] {
-        if (!self) return;
-        if (self->modePopupObject) self->modePopupObject->SetActive(false);
-        if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(true);
-    };
-    PopupContent::Fold(skinContentTransform.get(), closed);
+    PopupContent::Close(skinContentTransform.get(), engine::Ref<engine::Component>(this), modePopupObject);
 }
 
 void HomeModes::CALLBACK_BUTTON_SelectMode(HomeModeSlot* slot) {

@@ -124,22 +124,15 @@ void HomeSkins::CALLBACK_BUTTON_OpenSkins() {
         if (newSkinNotificationObject) newSkinNotificationObject->SetActive(false);
     }
     engine::Ref<HomeSkins> self(this);
-    PopupContent::Unfold(skinContentTransform.get(), [self] {
+    PopupContent::Open(skinContentTransform.get(), [self] {
         if (self) self->_canClosePopup = true;
     });
-    if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(false);
 }
 
 void HomeSkins::CALLBACK_BUTTON_CloseSkins() {
     if (!_canClosePopup) return;
     _canClosePopup = false;
-    engine::Ref<HomeSkins> self(this);
-    auto closed = [self] {
-        if (!self) return;
-        if (self->skinsPopupObject) self->skinsPopupObject->SetActive(false);
-        if (HomeManager* home = HomeManager::Instance()) home->DisplayHomeUI(true);
-    };
-    PopupContent::Fold(skinContentTransform.get(), closed);
+    PopupContent::Close(skinContentTransform.get(), engine::Ref<engine::Component>(this), skinsPopupObject);
 }
 
 void HomeSkins::CALLBACK_BUTTON_SelectSkin() {
