@@ -6,7 +6,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/Newsfeed/UI/ListItemNewsfeeedThumbView.h"
 #include "game/Newsfeed/UI/NewsMenuButton.h"
@@ -118,8 +120,19 @@ GameObject* BuildNewsScreens(Transform* canvas) {
     popup->mainImage = main;
     popup->contentText = Label("NewsText", p, "", 22, {460, 110}, TextAnchor::UpperLeft);
     At(popup->contentText->rectTransform(), {0, -5});
-    RectTransform* list = UI::CreateRect("NewsList", p, {440, 280});
-    At(list, {0, -210});
+    // The list scrolls in its view once the feed holds more items than it shows.
+    Image* view = UI::CreateImage("NewsListView", p, nullptr, Color(0, 0, 0, 0), {440, 280});
+    At(view->rectTransform(), {0, -210});
+    view->gameObject()->AddComponent<RectMask2D>();
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    RectTransform* list = UI::CreateRect("NewsList", view->transform(), {440, 280});
+    list->set_anchorMin({0.5f, 1});
+    list->set_anchorMax({0.5f, 1});
+    list->set_pivot({0.5f, 1});
+    At(list, {0, 0});
+    list->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = list;
     auto* stack = list->gameObject()->AddComponent<VerticalLayoutGroup>();
     stack->spacing = 8;
     stack->childAlignment = TextAnchor::UpperCenter;

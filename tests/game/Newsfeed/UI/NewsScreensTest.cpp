@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "content/home/NewsTemplates.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UIBuilder.h"
 #include "game/Newsfeed/UI/NewsMenuButton.h"
 #include "game/Newsfeed/UI/NewsPopupView.h"
@@ -167,4 +168,37 @@ TEST_F(NewsScreensTest, PulsesRunOnlyWhileTheCountIsAboveZero) {
     EXPECT_EQ(Badge(), "2");
     menu->ShowNewsfeed();  // reads the only item
     EXPECT_FALSE(pulse->enabled());
+}
+
+TEST_F(NewsScreensTest, AListLongerThanItsViewScrollsToItsLastItem) {
+    Json items = Json::array();
+    for (int i = 1; i <= 6; ++i) items.push_back(Item(i, "2024-03-0" + std::to_string(9 - i) + "T00:00:00"));
+    Build(items);
+    menu->ShowNewsfeed();
+    Frames(2);
+    auto corners = [](const char* name) {
+        engine::Vector3 c[4];
+        Named(name)->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return std::pair<float, float>{c[0].y, c[1].y};  // bottom, top
+    };
+    const auto [viewBottom, viewTop] = corners("NewsListView");
+    ASSERT_TRUE(Entry(5));
+    auto lastBottom = [&] {
+        engine::Vector3 c[4];
+        Entry(5)->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+        return c[0].y;
+    };
+    ASSERT_LT(lastBottom(), viewBottom) << "six items do not fit the view";
+    // A drag upward over the list brings the last item into the view.
+    const engine::Vector2 at(270, (viewBottom + viewTop) * 0.5f);
+    engine::Input::InjectPointerDown(at);
+    Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::InjectPointerMove(at + engine::Vector2(0, 40.f * i));
+        Frames(1);
+    }
+    engine::Input::InjectPointerUp(at + engine::Vector2(0, 400));
+    Frames(60);
+    EXPECT_GE(lastBottom(), viewBottom - 1.f);
+    EXPECT_LT(corners("NewsList").first, viewTop) << "and the list stays in its view";
 }
