@@ -20,6 +20,16 @@ void PhysicsWorld::WakeAround(const btVector3& mn, const btVector3& mx, const bt
     UnparkIn(mn, mx, -1, true);
 }
 
+void PhysicsWorld::WakeAroundBody(BodyRec* b) {
+    if (!_world || !b || b->solids.empty()) return;
+    if (b->parked) {
+        WakeAround(b->parked->volume.Mins(), b->parked->volume.Maxs(), b->body);
+    } else if (b->body && b->body->getBroadphaseHandle()) {
+        const btBroadphaseProxy* p = b->body->getBroadphaseHandle();
+        WakeAround(p->m_aabbMin, p->m_aabbMax, b->body);
+    }
+}
+
 void PhysicsWorld::RemoveStandalone(ColliderRec* r, bool wakeNeighbours) {
     if (!r->obj) return;
     if (wakeNeighbours && _world && r->obj->getBroadphaseHandle()) {

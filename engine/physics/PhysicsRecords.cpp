@@ -91,6 +91,7 @@ void PhysicsWorld::OnColliderDisabled(Collider* c) {
     for (uint64_t k : keys) EndContact(k, true);
     if (r->obj) RemoveStandalone(r, !r->trigger);
     if (r->inCompound && r->owner) {
+        if (!r->trigger) WakeAroundBody(r->owner);
         r->live = false;
         Unpark(r->owner);
         if (r->owner->body) r->owner->body->activate(true);
@@ -121,6 +122,7 @@ void PhysicsWorld::OnColliderDestroyed(Collider* c) {
         auto& s = b->solids;
         if (std::find(s.begin(), s.end(), r) != s.end()) {
             if (b->body) {
+                WakeAroundBody(b);
                 // The body's shape still holds its shape and names it by index: the
                 // body's rebuild frees it.
                 MarkBodyPending(b);
@@ -179,6 +181,7 @@ void PhysicsWorld::OnBodyDisabled(Rigidbody* rb) {
     BodyRec* b = rb->_rec;
     if (!b) return;
     // Its colliders become static or join an outer body at the next sync; contacts wait for it.
+    WakeAroundBody(b);
     TearDownBody(b, true);
     MarkBodyPending(b);
     FlushIfIdle();
@@ -188,6 +191,7 @@ void PhysicsWorld::OnBodyDestroyed(Rigidbody* rb) {
     BodyRec* b = rb->_rec;
     if (!b) return;
     rb->_rec = nullptr;
+    WakeAroundBody(b);
     TearDownBody(b, false);
     for (ColliderRec* r : b->solids) {
         r->owner = nullptr;

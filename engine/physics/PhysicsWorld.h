@@ -202,6 +202,8 @@ private:
     void Refilter(btCollisionObject* obj);
     void RefilterAll();
     void WakeAround(const btVector3& mn, const btVector3& mx, const btCollisionObject* except);
+    // A body losing a solid collider, or leaving, wakes what may have rested on it.
+    void WakeAroundBody(BodyRec* b);
     int BodyLayer(BodyRec* b) const;
 
     // Resting bodies (PhysicsResting.cpp).

@@ -1,5 +1,7 @@
 // Resting bodies: built asleep, out of Bullet's step while nothing can move them, and the
 // same body as soon as a trigger, an awake body, a query or a call reaches them.
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 using namespace engine;
@@ -144,4 +146,30 @@ TEST_F(Resting, APileRestsAsAWholeAndComesBackAsAWhole) {
     EXPECT_EQ(Physics::stats().restingBodies, 0);
     EXPECT_GT(Count(journal, "Below.hit:Top") + Count(journal, "Below.hit:Drop"), 0);
     recorder->journal = nullptr;  // the journal goes before the scene does
+}
+
+TEST_F(Resting, WhatRestedOnABodyWakesAndFallsWhenTheBodyGoes) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> remove;
+    } cases[] = {
+        {"collider switched off", [](GameObject* g) { g->GetComponent<Collider>()->set_enabled(false); }},
+        {"collider destroyed", [](GameObject* g) { GameObject::DestroyImmediate(g->GetComponent<Collider>()); }},
+        {"object switched off", [](GameObject* g) { g->SetActive(false); }},
+        {"object destroyed", [](GameObject* g) { GameObject::DestroyImmediate(g); }},
+    };
+    Floor();
+    float x = 0;
+    for (const Case& c : cases) {
+        Rigidbody* below = RestingBox("Below", {x, 0, 0});
+        auto* top = Make("Top", {x, 1.5f, 0});
+        AddBox(top, {1, 1, 1});
+        Rigidbody* above = AddBody(top);
+        x += 5;
+        Steps(300);
+        ASSERT_TRUE(above->IsSleeping()) << c.name;
+        c.remove(below->gameObject());
+        Steps(40);
+        EXPECT_NEAR(top->transform()->position().y, 0.5f, 0.05f) << c.name << ": on the floor, not in the air";
+    }
 }
