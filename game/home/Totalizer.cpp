@@ -96,6 +96,7 @@ void Totalizer::BuildTotalizer(const RewardTable& rows) {
             continue;
         }
         std::shared_ptr<Sprite> picture;
+        const SkinParameters* tint = nullptr;
         if (data.Type == MilestoneRewardData::EXPERIENCE) {
             if (data.RawData < 0) {
                 Log::Warning("[Totalizer:BuildTotalizer] milestone " + data.Id + " gives the negative experience " +
@@ -112,6 +113,7 @@ void Totalizer::BuildTotalizer(const RewardTable& rows) {
                 continue;
             }
             if (skin) picture = skin->skinIcon;
+            if (skin && data.Type == MilestoneRewardData::SKIN) tint = skin;
         }
         if (!*templ) continue;
         GameObject* go = Instantiate(*templ, milestoneContainer ? milestoneContainer.get() : transform());
@@ -124,6 +126,8 @@ void Totalizer::BuildTotalizer(const RewardTable& rows) {
         go->set_name("Milestone_" + data.Id);
         const bool collected = TotalizerData::HasSave() && TotalizerData::GetCollected(data.Id);
         milestone->Init(collected, row->Cost(), data.Id, data, picture);
+        // A skin's icon is the shared disc in the skin's colour, as in the skins carousel.
+        if (tint && milestone->bigIcon) milestone->bigIcon->set_color(tint->skinColor);
         milestone->MilestoneClickOnEvent.Subscribe(this, &Totalizer::MilestoneOnMilestoneClickOnEvent);
         milestones.emplace_back(milestone);
     }

@@ -63,7 +63,10 @@ void UISkinNotification::SetUnlockContent(const NotificationContentUnlock& conte
     if (references.normalNotif) references.normalNotif->SetActive(true);
     if (references.animalNotif) references.animalNotif->SetActive(false);
     if (references.unlockCheckTransform) references.unlockCheckTransform->set_localScale(engine::Vector3(0));
-    if (references.skinIcon) references.skinIcon->set_sprite(skin.skinIcon);
+    if (references.skinIcon) {
+        references.skinIcon->set_sprite(skin.skinIcon);
+        references.skinIcon->set_color(skin.skinColor);
+    }
     if (references.unlockTitleText) references.unlockTitleText->set_color(skin.mainColor);
     if (references.unlockConditionText) {
         auto a = Links::AchievementManager->GetAchievementForSkin(skin.skinIndex);

@@ -118,6 +118,10 @@ TEST_F(TotalizerTest, MilestonesFollowTheRowsTheirTemplatesAndTheSavedState) {
     EXPECT_FALSE(Find("skin")->Pulse()->enabled());
     EXPECT_TRUE(Find("skin")->locked->activeSelf());
     EXPECT_EQ(Find("skin")->bigIcon->transform()->localScale().x, 2.f) << "a skin's picture at double scale";
+    const SkinParameters* skin14 = SkinManager::Instance()->GetSkinWithIndex(14);
+    ASSERT_TRUE(skin14);
+    EXPECT_EQ(Find("skin")->bigIcon->color(), skin14->skinColor) << "the skin's disc in its colour, not white";
+    EXPECT_EQ(Find("blue")->bigIcon->color(), engine::Color::white());
     EXPECT_EQ(Find("blue")->bigIcon->sprite()->name, "coins");
     EXPECT_NEAR(counter->sliderFill->CurrentFill(), 2.f / 3, 1e-5f);
     bool saved = false;

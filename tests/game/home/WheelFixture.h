@@ -61,6 +61,7 @@ protected:
                 auto s = std::make_shared<SkinParameters>();
                 s->skinIndex = i;
                 s->skinIcon = engine::Sprite::Circle();
+                s->skinColor = engine::Color(0.05f * static_cast<float>(i), 0.5f, 1.f - 0.05f * static_cast<float>(i), 1);  // each its own, as shipped
                 skins->Skins.push_back(s);
             }
             ranks = engine::GameObject::Create("RankManager")->AddComponent<RankManager>();
