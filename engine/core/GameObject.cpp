@@ -75,17 +75,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     _activeInHierarchy = false;
     ++_deactivations;
-    Ref<GameObject> self(this);
-    // Copy: callbacks may add components or children.
-    std::vector<Ref<Component>> comps;
-    comps.reserve(_components.size());
-    for (auto& c : _components) comps.emplace_back(c.get());
-    for (auto& r : comps) {
-        Component* c = r.get();
-        if (!c || c->_destroyPending) continue;
-        World::DeactivateComponent(c);
-        if (!self || _activeInHierarchy) return;  // a callback changed the state again
-    }
+    if (!SwitchComponents(false)) return;
     std::vector<Ref<Transform>> kids(_transform->children().begin(), _transform->children().end());
     for (auto& k : kids)
         if (Transform* t = k.get()) t->gameObject()->UpdateActiveInHierarchy(false);
@@ -98,7 +88,9 @@ void GameObject::MarkActive(std::vector<Ref<GameObject>>& marked) {
     for (Transform* t : _transform->children()) t->gameObject()->MarkActive(marked);
 }
 
-void GameObject::ActivateComponents() {
+void GameObject::ActivateComponents() { SwitchComponents(true); }
+
+bool GameObject::SwitchComponents(bool active) {
     Ref<GameObject> self(this);
     // Copy: callbacks may add components or children.
     std::vector<Ref<Component>> comps;
@@ -107,9 +99,11 @@ void GameObject::ActivateComponents() {
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c || c->_destroyPending) continue;
-        World::ActivateComponent(c);
-        if (!self || !_activeInHierarchy) return;  // a callback changed the state again
+        if (active) World::ActivateComponent(c);
+        else World::DeactivateComponent(c);
+        if (!self || _activeInHierarchy != active) return false;  // a callback changed the state again
     }
+    return true;
 }
 
 void GameObject::NotifyHierarchy() {

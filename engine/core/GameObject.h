@@ -109,6 +109,9 @@ private:
     // Activation: marks the newly active objects first, then wakes them in order.
     void MarkActive(std::vector<Ref<GameObject>>& marked);
     void ActivateComponents();
+    // Runs each live component's enable (or disable) step; false once a callback destroyed
+    // the object or switched its state back.
+    bool SwitchComponents(bool active);
     void NotifyHierarchy();
     void MoveToScene(Scene* s);
     void MarkDestroyPending();
